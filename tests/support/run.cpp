@@ -1,0 +1,199 @@
+#include "run.h"
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <dirent.h>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <stdexcept>
+
+extern char** environ;
+
+namespace {
+
+bool sanitized()
+{
+#ifdef LISTS_SANITIZED
+    return true;
+#else
+    return false;
+#endif
+}
+
+void write_file(const std::string& path, const std::string& text)
+{
+    std::ofstream file(path, std::ios::binary);
+    file << text;
+    if (!file) {
+        throw std::runtime_error("cannot write " + path);
+    }
+}
+
+// A scratch folder that removes itself and what it holds.
+class scratch_dir {
+public:
+    scratch_dir()
+    {
+        const char* tmp = std::getenv("TMPDIR");
+        std::string pattern = std::string(tmp != nullptr ? tmp : "/tmp") + "/lists-run-XXXXXX";
+        if (mkdtemp(pattern.data()) == nullptr) {
+            throw std::runtime_error("mkdtemp: " + std::string(std::strerror(errno)));
+        }
+        path_ = pattern;
+    }
+    ~scratch_dir()
+    {
+        for (const std::string& name : entries()) {
+            std::remove((path_ + "/" + name).c_str());
+        }
+        rmdir(path_.c_str());
+    }
+    scratch_dir(const scratch_dir&) = delete;
+    scratch_dir& operator=(const scratch_dir&) = delete;
+
+    std::string file(const std::string& name) const { return path_ + "/" + name; }
+
+    std::vector<std::string> entries() const
+    {
+        std::vector<std::string> names;
+        if (DIR* dir = opendir(path_.c_str())) {
+            while (const dirent* entry = readdir(dir)) {
+                const std::string name = entry->d_name;
+                if (name != "." && name != "..") {
+                    names.push_back(name);
+                }
+            }
+            closedir(dir);
+        }
+        return names;
+    }
+
+private:
+    std::string path_;
+};
+
+}  // namespace
+
+std::string read_file(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    if (!file) {
+        ADD_FAILURE() << "cannot read " << path;
+        return {};
+    }
+    std::ostringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+run_result run_program(const std::string& path, const run_options& options)
+{
+    scratch_dir dir;
+    write_file(dir.file("stdin"), options.input);
+
+    std::vector<std::string> env;
+    for (char** entry = environ; *entry != nullptr; ++entry) {
+        env.emplace_back(*entry);
+    }
+    if (sanitized()) {
+        // Reports go to files of their own, so that the program's standard
+        // error is compared as it is; leaks are judged by leaks_exactly.
+        env.push_back("ASAN_OPTIONS=detect_leaks=1:log_path=" + dir.file("san"));
+        env.push_back("LSAN_OPTIONS=exitcode=0:use_stacks=0:use_registers=0");
+        env.push_back("UBSAN_OPTIONS=print_stacktrace=1:log_path=" + dir.file("san"));
+    }
+    env.insert(env.end(), options.env.begin(), options.env.end());
+    std::vector<char*> envp;
+    for (std::string& entry : env) {
+        envp.push_back(entry.data());
+    }
+    envp.push_back(nullptr);
+
+    const std::string out_path = options.stdout_path.empty() ? dir.file("stdout") : options.stdout_path;
+    const std::string err_path = dir.file("stderr");
+
+    std::fflush(nullptr);
+    const pid_t child = fork();
+    if (child < 0) {
+        throw std::runtime_error("fork: " + std::string(std::strerror(errno)));
+    }
+    if (child == 0) {
+        const int in = open(dir.file("stdin").c_str(), O_RDONLY);
+        const int out = open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        const int err = open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        if (in < 0 || out < 0 || err < 0 || dup2(in, 0) < 0 || dup2(out, 1) < 0 || dup2(err, 2) < 0) {
+            _exit(127);
+        }
+        if (options.close_stdout) {
+            close(1);
+        }
+        char* argv[] = {const_cast<char*>(path.c_str()), nullptr};
+        execve(path.c_str(), argv, envp.data());
+        _exit(127);
+    }
+    int status = 0;
+    while (waitpid(child, &status, 0) < 0) {
+        if (errno != EINTR) {
+            throw std::runtime_error("waitpid: " + std::string(std::strerror(errno)));
+        }
+    }
+
+    run_result result;
+    if (options.stdout_path.empty()) {
+        result.out = read_file(out_path);
+    }
+    result.err = read_file(err_path);
+    if (WIFEXITED(status)) {
+        result.exit_code = WEXITSTATUS(status);
+    } else if (WIFSIGNALED(status)) {
+        result.signal = WTERMSIG(status);
+    }
+    for (const std::string& name : dir.entries()) {
+        if (name.rfind("san.", 0) == 0) {
+            result.sanitizer_report += read_file(dir.file(name));
+        }
+    }
+    return result;
+}
+
+run_result run_program(const std::string& path, const std::string& input,
+                       const std::vector<std::string>& env)
+{
+    run_options options;
+    options.input = input;
+    options.env = env;
+    return run_program(path, options);
+}
+
+::testing::AssertionResult leaks_exactly(const run_result& result, std::size_t blocks,
+                                         std::size_t block_size)
+{
+    const std::string& report = result.sanitizer_report;
+    if (report.find("ERROR: AddressSanitizer") != std::string::npos ||
+        report.find("runtime error") != std::string::npos) {
+        return ::testing::AssertionFailure() << "sanitizer findings:\n" << report;
+    }
+    std::size_t leaked_bytes = 0;
+    std::size_t leaked_blocks = 0;
+    static const std::regex summary(R"(SUMMARY: AddressSanitizer: (\d+) byte\(s\) leaked in (\d+) allocation\(s\))");
+    std::smatch match;
+    if (std::regex_search(report, match, summary)) {
+        leaked_bytes = std::stoul(match[1]);
+        leaked_blocks = std::stoul(match[2]);
+    } else if (!report.empty()) {
+        return ::testing::AssertionFailure() << "unexpected sanitizer output:\n" << report;
+    }
+    if (!sanitized() || (leaked_blocks == blocks && leaked_bytes == blocks * block_size)) {
+        return ::testing::AssertionSuccess();
+    }
+    return ::testing::AssertionFailure() << "leaked " << leaked_bytes << " bytes in " << leaked_blocks
+                                         << " allocations, expected " << blocks * block_size
+                                         << " bytes in " << blocks << ":\n" << report;
+}

@@ -1,0 +1,43 @@
+#ifndef TESTS_SUPPORT_RUN_H
+#define TESTS_SUPPORT_RUN_H
+
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+// What a run of a program left behind.
+struct run_result {
+    std::string out;
+    std::string err;
+    int exit_code = -1;  // -1 when the process did not exit by itself
+    int signal = 0;      // the signal that ended it, 0 when it exited
+    // Everything the sanitizers reported; always empty in builds without them.
+    std::string sanitizer_report;
+};
+
+struct run_options {
+    std::string input;              // the whole of standard input
+    std::vector<std::string> env;   // NAME=VALUE entries added to the environment
+    std::string stdout_path;        // when set, standard output goes to this file
+    bool close_stdout = false;      // start the program with standard output closed
+};
+
+// Runs the program at path with no arguments and waits for it to end.
+run_result run_program(const std::string& path, const run_options& options = {});
+
+// The same, with only standard input and environment entries given.
+run_result run_program(const std::string& path, const std::string& input,
+                       const std::vector<std::string>& env = {});
+
+// Succeeds when the sanitizers found nothing but leaks, and the leaks are
+// exactly `blocks` allocations of `block_size` bytes each. Builds without
+// sanitizers cannot see leaks, so there it checks nothing.
+::testing::AssertionResult leaks_exactly(const run_result& result, std::size_t blocks,
+                                         std::size_t block_size);
+
+// Reads a whole file; fails the test when it cannot.
+std::string read_file(const std::string& path);
+
+#endif
