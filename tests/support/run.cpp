@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -98,23 +99,40 @@ run_result run_program(const std::string& path, const run_options& options)
     scratch_dir dir;
     write_file(dir.file("stdin"), options.input);
 
+    // Later entries replace earlier ones of the same name: the test's own
+    // entries win over the sanitizer settings, which win over the inherited.
+    std::vector<std::string> added;
+    if (sanitized()) {
+        // Reports go to files of their own, so that standard error is
+        // compared as the program wrote it; leaks are judged by leaks_exactly,
+        // from the roots that outlive main only.
+        added.push_back("ASAN_OPTIONS=detect_leaks=1:log_path=" + dir.file("san"));
+        added.push_back("LSAN_OPTIONS=exitcode=0:use_stacks=0:use_registers=0");
+        added.push_back("UBSAN_OPTIONS=print_stacktrace=1:log_path=" + dir.file("san"));
+    }
+    added.insert(added.end(), options.env.begin(), options.env.end());
     std::vector<std::string> env;
     for (char** entry = environ; *entry != nullptr; ++entry) {
         env.emplace_back(*entry);
     }
-    if (sanitized()) {
-        // Reports go to files of their own, so that the program's standard
-        // error is compared as it is; leaks are judged by leaks_exactly.
-        env.push_back("ASAN_OPTIONS=detect_leaks=1:log_path=" + dir.file("san"));
-        env.push_back("LSAN_OPTIONS=exitcode=0:use_stacks=0:use_registers=0");
-        env.push_back("UBSAN_OPTIONS=print_stacktrace=1:log_path=" + dir.file("san"));
+    for (const std::string& entry : added) {
+        const std::string name = entry.substr(0, entry.find('=') + 1);
+        env.erase(std::remove_if(env.begin(), env.end(),
+                                 [&](const std::string& e) { return e.rfind(name, 0) == 0; }),
+                  env.end());
+        env.push_back(entry);
     }
-    env.insert(env.end(), options.env.begin(), options.env.end());
     std::vector<char*> envp;
     for (std::string& entry : env) {
         envp.push_back(entry.data());
     }
     envp.push_back(nullptr);
+
+    std::vector<char*> argv{const_cast<char*>(path.c_str())};
+    for (const std::string& arg : options.args) {
+        argv.push_back(const_cast<char*>(arg.c_str()));
+    }
+    argv.push_back(nullptr);
 
     const std::string out_path = options.stdout_path.empty() ? dir.file("stdout") : options.stdout_path;
     const std::string err_path = dir.file("stderr");
@@ -134,8 +152,7 @@ run_result run_program(const std::string& path, const run_options& options)
         if (options.close_stdout) {
             close(1);
         }
-        char* argv[] = {const_cast<char*>(path.c_str()), nullptr};
-        execve(path.c_str(), argv, envp.data());
+        execve(path.c_str(), argv.data(), envp.data());
         _exit(127);
     }
     int status = 0;

@@ -18,13 +18,14 @@ struct run_result {
 };
 
 struct run_options {
+    std::vector<std::string> args;  // arguments after the program's name
     std::string input;              // the whole of standard input
     std::vector<std::string> env;   // NAME=VALUE entries added to the environment
     std::string stdout_path;        // when set, standard output goes to this file
     bool close_stdout = false;      // start the program with standard output closed
 };
 
-// Runs the program at path with no arguments and waits for it to end.
+// Runs the program at path and waits for it to end.
 run_result run_program(const std::string& path, const run_options& options = {});
 
 // The same, with only standard input and environment entries given.

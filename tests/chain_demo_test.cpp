@@ -1,0 +1,75 @@
+#include "narration.h"
+#include "run.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+using namespace narration;
+
+std::size_t count_lines(const std::string& text)
+{
+    return static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
+}
+
+TEST(chain_demo, narrates_the_ten_values_and_the_teardown_on_standard_error_only)
+{
+    std::string expected = created() + stored(9);
+    for (int v = 8; v >= 0; --v) {
+        expected += appended(v, 9 - v);
+    }
+    expected += teardown({9, 8, 7, 6, 5, 4, 3, 2, 1, 0});
+
+    const run_result r = run_program(CHAIN_DEMO, "");
+    EXPECT_EQ(r.err, expected);
+    EXPECT_EQ(count_lines(r.err), 85U);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.exit_code, 0);
+    EXPECT_TRUE(leaks_exactly(r, 0, 0));
+}
+
+TEST(chain_demo, a_value_whose_node_cannot_be_allocated_is_lost_and_the_run_goes_on)
+{
+    // The third successor would hold 6.
+    std::string expected = created() + stored(9) + appended(8, 1) + appended(7, 2);
+    expected += found_a_value() + passed_on(6) + passed_on(6) + no_new_node();
+    for (int v = 5; v >= 0; --v) {
+        expected += appended(v, 8 - v);
+    }
+    expected += teardown({9, 8, 7, 5, 4, 3, 2, 1, 0});
+
+    const run_result r = run_program(CHAIN_DEMO_FAILALLOC, "", {"FAILALLOC_AT=3"});
+    EXPECT_EQ(r.err, expected);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.exit_code, 0);
+    EXPECT_TRUE(leaks_exactly(r, 0, 0));
+}
+
+TEST(chain_demo, writes_each_line_whole_with_one_write)
+{
+    if (access("/usr/bin/strace", X_OK) != 0) {
+        GTEST_SKIP() << "strace is not installed";
+    }
+    const std::string trace = ::testing::TempDir() + "chain_demo.strace";
+    run_options options;
+    options.args = {"-qq", "-e", "trace=write", "-e", "signal=none", "-s", "200", "-o", trace, CHAIN_DEMO};
+    options.env = {"ASAN_OPTIONS=detect_leaks=0"};
+    const run_result r = run_program("/usr/bin/strace", options);
+    ASSERT_EQ(r.exit_code, 0) << r.err;
+
+    std::ifstream file(trace);
+    std::size_t writes = 0;
+    for (std::string line; std::getline(file, line);) {
+        ASSERT_EQ(line.rfind("write(2, \"", 0), 0U) << line;
+        EXPECT_NE(line.find("\\n\", "), std::string::npos) << "not one whole line: " << line;
+        ++writes;
+    }
+    EXPECT_EQ(writes, 85U);
+}
+
+}  // namespace
