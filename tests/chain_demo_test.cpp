@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <fstream>
+#include <sstream>
 #include <string>
-#include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -52,24 +52,19 @@ TEST(chain_demo, a_value_whose_node_cannot_be_allocated_is_lost_and_the_run_goes
 
 TEST(chain_demo, writes_each_line_whole_with_one_write)
 {
-    if (access("/usr/bin/strace", X_OK) != 0) {
+    const auto writes = traced_writes(CHAIN_DEMO, 2);
+    if (!writes) {
         GTEST_SKIP() << "strace is not installed";
     }
-    const std::string trace = ::testing::TempDir() + "chain_demo.strace";
-    run_options options;
-    options.args = {"-qq", "-e", "trace=write", "-e", "signal=none", "-s", "200", "-o", trace, CHAIN_DEMO};
-    options.env = {"ASAN_OPTIONS=detect_leaks=0"};
-    const run_result r = run_program("/usr/bin/strace", options);
-    ASSERT_EQ(r.exit_code, 0) << r.err;
-
-    std::ifstream file(trace);
-    std::size_t writes = 0;
-    for (std::string line; std::getline(file, line);) {
-        ASSERT_EQ(line.rfind("write(2, \"", 0), 0U) << line;
-        EXPECT_NE(line.find("\\n\", "), std::string::npos) << "not one whole line: " << line;
-        ++writes;
+    const run_result r = run_program(CHAIN_DEMO, "");
+    std::istringstream lines(r.err);
+    std::size_t i = 0;
+    for (std::string line; std::getline(lines, line); ++i) {
+        ASSERT_LT(i, writes->size());
+        EXPECT_EQ((*writes)[i], line + "\n") << "write " << i + 1;
     }
-    EXPECT_EQ(writes, 85U);
+    EXPECT_EQ(writes->size(), 85U);
+    EXPECT_EQ(i, 85U);
 }
 
 }  // namespace

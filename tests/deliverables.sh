@@ -11,7 +11,8 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 
 cmake --install "$build" --prefix "$prefix" >/dev/null
 
-for f in bin/list_demo bin/chain_demo lib/wenzel.o include/wenzel.h; do
+for f in bin/list_demo bin/chain_demo bin/elem_demo lib/wenzel.o include/wenzel.h \
+  lib/elem_demo_main.o lib/elem_int.o lib/elem.o include/elem.h include/elem_int.h; do
   [[ -e $prefix/$f ]] || fail "not installed: $f"
 done
 
@@ -40,5 +41,12 @@ cd "$prefix"
 [[ $(cat out) == "4 0" ]] || fail "wenzel_client printed $(cat out)"
 [[ $(wc -l <err) -eq 14 ]] || fail "wenzel_client narrated $(wc -l <err) lines"
 [[ $(head -n 1 err) == "(wenzel) utworzono nowy obiekt" ]] || fail "wenzel_client narration: $(head -n 1 err)"
+
+# elem_demo from the three delivered objects, and with an elem module of one's own.
+"$cxx" lib/elem_demo_main.o lib/elem_int.o lib/elem.o -o elem_demo_linked
+"$cxx" -std=c++17 -I include "$source/tests/elem_other.cpp" lib/elem_demo_main.o lib/elem_int.o -o elem_demo_other
+for program in bin/elem_demo ./elem_demo_linked ./elem_demo_other; do
+  [[ $("$program" 2>&1) == "$(seq 0 9)" ]] || fail "$program printed $("$program" 2>&1)"
+done
 
 echo "deliverables: all checks passed"

@@ -189,6 +189,37 @@ run_result run_program(const std::string& path, const std::string& input,
     return run_program(path, options);
 }
 
+std::optional<std::vector<std::string>> traced_writes(const std::string& path, int fd)
+{
+    const std::string strace = "/usr/bin/strace";
+    if (access(strace.c_str(), X_OK) != 0) {
+        return std::nullopt;
+    }
+    scratch_dir dir;
+    run_options options;
+    options.args = {"-qq", "-xx", "-s", "100000", "-e", "trace=write", "-e", "signal=none",
+                    "-o", dir.file("trace"), path};
+    options.env = {"ASAN_OPTIONS=detect_leaks=0"};  // LeakSanitizer cannot run under ptrace
+    const run_result r = run_program(strace, options);
+    EXPECT_EQ(r.exit_code, 0) << r.err;
+
+    // Lines look like: write(1, "\x30\x0a", 2) = 2
+    std::vector<std::string> writes;
+    std::istringstream trace(read_file(dir.file("trace")));
+    const std::string prefix = "write(" + std::to_string(fd) + ", \"";
+    for (std::string line; std::getline(trace, line);) {
+        if (line.rfind(prefix, 0) != 0) {
+            continue;
+        }
+        std::string data;
+        for (std::size_t i = prefix.size(); i + 3 < line.size() && line.compare(i, 2, "\\x") == 0; i += 4) {
+            data.push_back(static_cast<char>(std::stoi(line.substr(i + 2, 2), nullptr, 16)));
+        }
+        writes.push_back(data);
+    }
+    return writes;
+}
+
 ::testing::AssertionResult leaks_exactly(const run_result& result, std::size_t blocks,
                                          std::size_t block_size)
 {

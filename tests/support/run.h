@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,11 @@ run_result run_program(const std::string& path, const std::string& input,
 // sanitizers cannot see leaks, so there it checks nothing.
 ::testing::AssertionResult leaks_exactly(const run_result& result, std::size_t blocks,
                                          std::size_t block_size);
+
+// The data of every write(2) that the program at path makes to file
+// descriptor fd, in order, traced with strace; nullopt where strace is not
+// installed. A run that does not end with status 0 fails the test.
+std::optional<std::vector<std::string>> traced_writes(const std::string& path, int fd);
 
 // Reads a whole file; fails the test when it cannot.
 std::string read_file(const std::string& path);

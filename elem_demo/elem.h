@@ -1,0 +1,25 @@
+#ifndef ELEM_DEMO_ELEM_H
+#define ELEM_DEMO_ELEM_H
+
+// A list element that knows only its link to the next element. Elements are
+// made to be derived from: the destructor is not virtual, so it is protected,
+// and an element is destroyed through a pointer to its own class only.
+class elem {
+public:
+    elem() noexcept;  // a new element ends its chain
+
+    // Links e directly after this element, keeping this element's former
+    // successor behind e, and returns e. With a null e nothing changes and the
+    // result is null.
+    elem* insert_after(elem* e) noexcept;
+
+    elem* get_next() const noexcept { return next; }
+
+protected:
+    ~elem();  // releases nothing and touches no other element
+
+private:
+    elem* next;  // null marks the end of the list
+};
+
+#endif

@@ -1,0 +1,19 @@
+#ifndef ELEM_DEMO_ELEM_INT_H
+#define ELEM_DEMO_ELEM_INT_H
+
+#include "elem.h"
+
+// A list element that carries an int.
+class elem_int : public elem {
+public:
+    elem_int() noexcept;
+    ~elem_int();
+
+    int setval(int v) noexcept;  // stores v and returns it
+    int getval() const noexcept;
+
+private:
+    int val = 0;
+};
+
+#endif

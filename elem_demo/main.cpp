@@ -1,0 +1,28 @@
+#include "elem.h"
+#include "elem_int.h"
+
+#include <iostream>
+
+// Builds a list of ten elements, numbers them by walking their links and
+// deletes the head; the nine other elements stay allocated until the process
+// ends.
+int main()
+{
+    auto* head = new elem_int;
+    elem* current = head;
+    for (int counter = 0; counter <= 8; ++counter) {
+        current = current->insert_after(new elem_int);
+        static_cast<elem_int*>(current)->setval(1);
+    }
+
+    int counter = 0;
+    current = head;
+    do {
+        std::cout << counter << std::endl;
+        ++counter;
+        current = current->get_next();
+    } while (current != nullptr);
+
+    delete head;
+    return 0;
+}

@@ -1,0 +1,50 @@
+#include "elem_int.h"
+#include "run.h"
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct build {
+    const char* name;
+    const char* path;
+};
+
+void PrintTo(const build& b, std::ostream* os)
+{
+    *os << b.name;
+}
+
+class elem_demo : public ::testing::TestWithParam<build> {};
+
+TEST_P(elem_demo, numbers_ten_elements_and_leaves_nine_allocated)
+{
+    const run_result r = run_program(GetParam().path, "");
+    EXPECT_EQ(r.out, "0\n1\n2\n3\n4\n5\n6\n7\n8\n9\n");
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.exit_code, 0);
+    EXPECT_TRUE(leaks_exactly(r, 9, sizeof(elem_int)));
+}
+
+TEST_P(elem_demo, flushes_each_line_as_it_is_written)
+{
+    const auto writes = traced_writes(GetParam().path, 1);
+    if (!writes) {
+        GTEST_SKIP() << "strace is not installed";
+    }
+    ASSERT_EQ(writes->size(), 10U);
+    for (std::size_t i = 0; i < writes->size(); ++i) {
+        EXPECT_EQ((*writes)[i], std::to_string(i) + "\n");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(elem_demo, elem_demo,
+                         ::testing::Values(build{"delivered", ELEM_DEMO},
+                                           build{"with_the_other_elem_module", ELEM_DEMO_OTHER_ELEM}),
+                         [](const ::testing::TestParamInfo<build>& info) { return info.param.name; });
+
+}  // namespace
