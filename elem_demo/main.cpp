@@ -24,5 +24,11 @@ int main()
     } while (current != nullptr);
 
     delete head;
+
+    // Output that could not be written is a failure, not a finished listing.
+    if (!std::cout.flush()) {
+        std::cerr << "blad zapisu na standardowe wyjscie \n";
+        return 1;
+    }
     return 0;
 }

@@ -56,5 +56,11 @@ int main()
         kasuj(found);
     }
     pokaz(anchor);
+
+    // Output that could not be written is a failure, not a finished dialogue.
+    if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0) {
+        std::fprintf(stderr, "blad zapisu na standardowe wyjscie \n");
+        return 1;
+    }
     return 0;
 }

@@ -135,7 +135,7 @@ run_result run_program(const std::string& path, const run_options& options)
     argv.push_back(nullptr);
 
     const std::string out_path = options.stdout_path.empty() ? dir.file("stdout") : options.stdout_path;
-    const std::string err_path = dir.file("stderr");
+    const std::string err_path = options.stderr_path.empty() ? dir.file("stderr") : options.stderr_path;
 
     std::fflush(nullptr);
     const pid_t child = fork();
@@ -152,6 +152,9 @@ run_result run_program(const std::string& path, const run_options& options)
         if (options.close_stdout) {
             close(1);
         }
+        if (options.close_stderr) {
+            close(2);
+        }
         execve(path.c_str(), argv.data(), envp.data());
         _exit(127);
     }
@@ -166,7 +169,9 @@ run_result run_program(const std::string& path, const run_options& options)
     if (options.stdout_path.empty()) {
         result.out = read_file(out_path);
     }
-    result.err = read_file(err_path);
+    if (options.stderr_path.empty()) {
+        result.err = read_file(err_path);
+    }
     if (WIFEXITED(status)) {
         result.exit_code = WEXITSTATUS(status);
     } else if (WIFSIGNALED(status)) {

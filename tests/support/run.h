@@ -23,7 +23,9 @@ struct run_options {
     std::string input;              // the whole of standard input
     std::vector<std::string> env;   // NAME=VALUE entries added to the environment
     std::string stdout_path;        // when set, standard output goes to this file
+    std::string stderr_path;        // when set, standard error goes to this file
     bool close_stdout = false;      // start the program with standard output closed
+    bool close_stderr = false;      // start the program with standard error closed
 };
 
 // Runs the program at path and waits for it to end.
