@@ -50,6 +50,44 @@ TEST(chain_demo, a_value_whose_node_cannot_be_allocated_is_lost_and_the_run_goes
     EXPECT_TRUE(leaks_exactly(r, 0, 0));
 }
 
+// Every successor allocation of the run, failing once and failing from there
+// on, in turn: each failure loses its value and the run goes on.
+TEST(chain_demo, every_failing_allocation_loses_only_its_value)
+{
+    const long allocations = allocation_count(CHAIN_DEMO_FAILALLOC, "");
+    ASSERT_EQ(allocations, 9);  // the nodes for 8 down to 0
+
+    for (long k = 1; k <= allocations; ++k) {
+        for (const bool onwards : {false, true}) {
+            const std::string setting = (onwards ? "FAILALLOC_FROM=" : "FAILALLOC_AT=") + std::to_string(k);
+            SCOPED_TRACE(setting);
+            std::string expected = created() + stored(9);
+            std::vector<int> held = {9};
+            for (int v = 8; v >= 0; --v) {
+                const long allocation = 9 - v;
+                const int nodes = static_cast<int>(held.size());
+                if (allocation == k || (onwards && allocation > k)) {
+                    expected += found_a_value();
+                    for (int i = 1; i < nodes; ++i) {
+                        expected += passed_on(v);
+                    }
+                    expected += no_new_node();
+                } else {
+                    expected += appended(v, nodes);
+                    held.push_back(v);
+                }
+            }
+            expected += teardown(held);
+
+            const run_result r = run_program(CHAIN_DEMO_FAILALLOC, "", {setting});
+            EXPECT_EQ(r.err, expected);
+            EXPECT_EQ(r.out, "");
+            EXPECT_EQ(r.exit_code, 0);
+            EXPECT_TRUE(leaks_exactly(r, 0, 0));
+        }
+    }
+}
+
 TEST(chain_demo, writes_each_line_whole_with_one_write)
 {
     const auto writes = traced_writes(CHAIN_DEMO, 2);

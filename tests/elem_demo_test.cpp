@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -39,6 +40,26 @@ TEST_P(elem_demo, flushes_each_line_as_it_is_written)
     ASSERT_EQ(writes->size(), 10U);
     for (std::size_t i = 0; i < writes->size(); ++i) {
         EXPECT_EQ((*writes)[i], std::to_string(i) + "\n");
+    }
+}
+
+// An element that cannot be allocated ends the program abnormally, before it
+// has written anything.
+TEST(elem_demo_allocation, every_failing_allocation_ends_the_program_abnormally)
+{
+    const long allocations = allocation_count(ELEM_DEMO_FAILALLOC, "");
+    ASSERT_EQ(allocations, 10);
+
+    for (long k = 1; k <= allocations; ++k) {
+        for (const std::string mode : {"FAILALLOC_AT=", "FAILALLOC_FROM="}) {
+            SCOPED_TRACE(mode + std::to_string(k));
+            const run_result r = run_program(ELEM_DEMO_FAILALLOC, "", {mode + std::to_string(k)});
+            EXPECT_EQ(r.signal, SIGABRT);
+            EXPECT_EQ(r.out, "");
+            EXPECT_EQ(r.err, "terminate called after throwing an instance of 'std::bad_alloc'\n"
+                             "  what():  std::bad_alloc\n");
+            EXPECT_TRUE(no_memory_errors(r));  // what is left allocated at an abort does not count
+        }
     }
 }
 

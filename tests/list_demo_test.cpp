@@ -143,6 +143,50 @@ INSTANTIATE_TEST_SUITE_P(
                       {0}, 0, 1, {0}, "nie utworzylem zmiennej \n" + times(4, nothing_to_attach_to) + nothing_to_delete}),
     [](const ::testing::TestParamInfo<dialogue_case>& info) { return info.param.name; });
 
+// Every allocation of a run, failing once and failing from there on, in turn.
+TEST(list_demo, every_failing_allocation_ends_the_dialogue_as_documented)
+{
+    const std::string input = "10 20 30 40 50 30\n";
+    const std::vector<int> typed = {10, 20, 30, 40, 50};
+    const long allocations = allocation_count(LIST_DEMO_FAILALLOC, input);
+    ASSERT_EQ(allocations, 6);  // the anchor and five elements
+
+    for (long k = 1; k <= allocations; ++k) {
+        for (const std::string mode : {"FAILALLOC_AT=", "FAILALLOC_FROM="}) {
+            SCOPED_TRACE(mode + std::to_string(k));
+            // The k-th allocation fails; none is tried after it, since every
+            // later creation has nothing to attach to.
+            std::vector<int> before;
+            std::string err;
+            if (k == 1) {
+                err = times(5, nothing_to_attach_to);
+            } else {
+                before.push_back(0);
+                before.insert(before.end(), typed.begin(), typed.begin() + (k - 2));
+                err = "nie utworzylem zmiennej \n" + times(static_cast<int>(6 - k), nothing_to_attach_to);
+            }
+            std::vector<int> after = before;
+            std::size_t traced = before.size();
+            for (std::size_t i = 0; i < before.size(); ++i) {
+                if (before[i] == 30) {
+                    traced = i + 1;
+                    after.erase(after.begin() + static_cast<std::ptrdiff_t>(i));
+                    break;
+                }
+            }
+            if (after.size() == before.size()) {
+                err += nothing_to_delete;
+            }
+
+            const run_result r = run_program(LIST_DEMO_FAILALLOC, input, {mode + std::to_string(k)});
+            EXPECT_EQ(r.out, transcript(before, 30, traced, after));
+            EXPECT_EQ(r.err, err);
+            EXPECT_EQ(r.exit_code, 0);
+            EXPECT_TRUE(leaks_exactly(r, after.size(), sizeof(element)));
+        }
+    }
+}
+
 // Reads from fd until text has arrived or a few seconds have passed.
 std::string read_until(int fd, const std::string& text)
 {

@@ -3,8 +3,8 @@
 
 // The lines that wenzel nodes write, in ISO-8859-2.
 
-#include <initializer_list>
 #include <string>
+#include <vector>
 
 namespace narration {
 
@@ -61,7 +61,7 @@ inline std::string appended(int v, int n)
 }
 
 // The teardown of a chain holding values, from the front.
-inline std::string teardown(std::initializer_list<int> values)
+inline std::string teardown(const std::vector<int>& values)
 {
     std::string text;
     for (int v : values) {

@@ -37,6 +37,9 @@ TEST_P(write_error, output_that_cannot_be_written_ends_the_run_with_status_1)
     options.stderr_path = c.stream == broken::stderr_full ? "/dev/full" : "";
     options.close_stdout = c.stream == broken::stdout_closed;
     options.close_stderr = c.stream == broken::stderr_closed;
+    // valgrind opens files of its own at start-up, which would take the place
+    // of a closed stream.
+    options.memcheck = !options.close_stdout && !options.close_stderr;
     const run_result r = run_program(c.program, options);
 
     EXPECT_EQ(r.exit_code, 1);

@@ -28,6 +28,32 @@ bool sanitized()
 #endif
 }
 
+bool memcheck()
+{
+    const char* value = std::getenv("LISTS_TEST_MEMCHECK");
+    return value != nullptr && *value != '\0' && std::string(value) != "0";
+}
+
+// The sum of the numbers in the valgrind lines that start with label, such as
+// "definitely lost: 1,024 bytes in 2 blocks".
+void add_valgrind_counts(const std::string& report, const std::string& label, std::size_t& bytes,
+                         std::size_t& blocks)
+{
+    static const std::regex line(R"(([\d,]+) bytes in ([\d,]+) blocks)");
+    for (std::size_t at = report.find(label); at != std::string::npos; at = report.find(label, at + 1)) {
+        const std::string rest = report.substr(at, report.find('\n', at) - at);
+        std::smatch match;
+        if (std::regex_search(rest, match, line)) {
+            auto number = [](std::string text) {
+                text.erase(std::remove(text.begin(), text.end(), ','), text.end());
+                return static_cast<std::size_t>(std::stoul(text));
+            };
+            bytes += number(match[1]);
+            blocks += number(match[2]);
+        }
+    }
+}
+
 void write_file(const std::string& path, const std::string& text)
 {
     std::ofstream file(path, std::ios::binary);
@@ -128,9 +154,16 @@ run_result run_program(const std::string& path, const run_options& options)
     }
     envp.push_back(nullptr);
 
-    std::vector<char*> argv{const_cast<char*>(path.c_str())};
-    for (const std::string& arg : options.args) {
-        argv.push_back(const_cast<char*>(arg.c_str()));
+    std::vector<std::string> command;
+    if (options.memcheck && memcheck()) {
+        command = {"/usr/bin/valgrind", "--error-exitcode=99", "--leak-check=full",
+                   "--errors-for-leak-kinds=none", "--log-file=" + dir.file("vg.%p")};
+    }
+    command.push_back(path);
+    command.insert(command.end(), options.args.begin(), options.args.end());
+    std::vector<char*> argv;
+    for (std::string& arg : command) {
+        argv.push_back(arg.data());
     }
     argv.push_back(nullptr);
 
@@ -155,7 +188,7 @@ run_result run_program(const std::string& path, const run_options& options)
         if (options.close_stderr) {
             close(2);
         }
-        execve(path.c_str(), argv.data(), envp.data());
+        execve(argv[0], argv.data(), envp.data());
         _exit(127);
     }
     int status = 0;
@@ -166,6 +199,7 @@ run_result run_program(const std::string& path, const run_options& options)
     }
 
     run_result result;
+    result.checked = sanitized() || (options.memcheck && memcheck());
     if (options.stdout_path.empty()) {
         result.out = read_file(out_path);
     }
@@ -178,8 +212,8 @@ run_result run_program(const std::string& path, const run_options& options)
         result.signal = WTERMSIG(status);
     }
     for (const std::string& name : dir.entries()) {
-        if (name.rfind("san.", 0) == 0) {
-            result.sanitizer_report += read_file(dir.file(name));
+        if (name.rfind("san.", 0) == 0 || name.rfind("vg.", 0) == 0) {
+            result.checker_report += read_file(dir.file(name));
         }
     }
     return result;
@@ -205,6 +239,7 @@ std::optional<std::vector<std::string>> traced_writes(const std::string& path, i
     options.args = {"-qq", "-xx", "-s", "100000", "-e", "trace=write", "-e", "signal=none",
                     "-o", dir.file("trace"), path};
     options.env = {"ASAN_OPTIONS=detect_leaks=0"};  // LeakSanitizer cannot run under ptrace
+    options.memcheck = false;
     const run_result r = run_program(strace, options);
     EXPECT_EQ(r.exit_code, 0) << r.err;
 
@@ -225,13 +260,37 @@ std::optional<std::vector<std::string>> traced_writes(const std::string& path, i
     return writes;
 }
 
+long allocation_count(const std::string& path, const std::string& input)
+{
+    scratch_dir dir;
+    run_options options;
+    options.input = input;
+    options.env = {"FAILALLOC_COUNT=" + dir.file("count")};
+    options.memcheck = false;
+    const run_result r = run_program(path, options);
+    EXPECT_EQ(r.exit_code, 0) << r.err;
+    const std::string count = read_file(dir.file("count"));
+    return count.empty() ? -1 : std::stol(count);
+}
+
+::testing::AssertionResult no_memory_errors(const run_result& result)
+{
+    const std::string& report = result.checker_report;
+    if (report.find("ERROR: AddressSanitizer") != std::string::npos ||
+        report.find("runtime error") != std::string::npos ||
+        (report.find("ERROR SUMMARY:") != std::string::npos &&
+         report.find("ERROR SUMMARY: 0 errors") == std::string::npos)) {
+        return ::testing::AssertionFailure() << "memory checker findings:\n" << report;
+    }
+    return ::testing::AssertionSuccess();
+}
+
 ::testing::AssertionResult leaks_exactly(const run_result& result, std::size_t blocks,
                                          std::size_t block_size)
 {
-    const std::string& report = result.sanitizer_report;
-    if (report.find("ERROR: AddressSanitizer") != std::string::npos ||
-        report.find("runtime error") != std::string::npos) {
-        return ::testing::AssertionFailure() << "sanitizer findings:\n" << report;
+    const std::string& report = result.checker_report;
+    if (::testing::AssertionResult errors = no_memory_errors(result); !errors) {
+        return errors;
     }
     std::size_t leaked_bytes = 0;
     std::size_t leaked_blocks = 0;
@@ -240,10 +299,14 @@ std::optional<std::vector<std::string>> traced_writes(const std::string& path, i
     if (std::regex_search(report, match, summary)) {
         leaked_bytes = std::stoul(match[1]);
         leaked_blocks = std::stoul(match[2]);
+    } else if (report.find("HEAP SUMMARY:") != std::string::npos) {
+        for (const char* label : {"definitely lost:", "indirectly lost:", "possibly lost:"}) {
+            add_valgrind_counts(report, label, leaked_bytes, leaked_blocks);
+        }
     } else if (!report.empty()) {
-        return ::testing::AssertionFailure() << "unexpected sanitizer output:\n" << report;
+        return ::testing::AssertionFailure() << "unexpected memory checker output:\n" << report;
     }
-    if (!sanitized() || (leaked_blocks == blocks && leaked_bytes == blocks * block_size)) {
+    if (!result.checked || (leaked_blocks == blocks && leaked_bytes == blocks * block_size)) {
         return ::testing::AssertionSuccess();
     }
     return ::testing::AssertionFailure() << "leaked " << leaked_bytes << " bytes in " << leaked_blocks
