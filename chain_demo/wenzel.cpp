@@ -25,9 +25,8 @@ wenzel::~wenzel()
 void wenzel::set_val(int v) noexcept
 {
     if (val != 0) {
-        std::fprintf(stderr,
-                     "*set_val***Wykry\263em jak\261\266 warto\266\346 w istniej\261cym obiekcie , "
-                     "pr\363buje utworzy\346 inny***\n");
+        std::fprintf(stderr, "*set_val***Wykry\263em jak\261\266 warto\266\346 w istniej\261cym obiekcie , "
+                             "pr\363buje utworzy\346 inny***\n");
         add_next(v);
     } else {
         std::fprintf(stderr, "*set_val***Ustawiam warto\266\346 w obiekcie VAL=%d\n", v);

@@ -4,7 +4,9 @@
 // A list element that knows only its link to the next element. Elements are
 // made to be derived from: the destructor is not virtual, so it is protected,
 // and an element is destroyed through a pointer to its own class only.
-class elem {
+// The destructor is declared here and defined in the elem module, so that a
+// program can be linked with another elem module; copying keeps its defaults.
+class elem {  // NOLINT(cppcoreguidelines-special-member-functions)
 public:
     elem() noexcept;  // a new element ends its chain
 
@@ -16,7 +18,7 @@ public:
     elem* get_next() const noexcept { return next; }
 
 protected:
-    ~elem();  // releases nothing and touches no other element
+    ~elem();  // NOLINT(performance-trivially-destructible): releases nothing, touches no other element
 
 private:
     elem* next;  // null marks the end of the list

@@ -4,7 +4,7 @@
 #include "elem.h"
 
 // A list element that carries an int.
-class elem_int : public elem {
+class elem_int : public elem {  // NOLINT(cppcoreguidelines-special-member-functions): copies keep the defaults
 public:
     elem_int() noexcept;
     ~elem_int();

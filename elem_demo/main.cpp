@@ -12,7 +12,8 @@ int main()
     elem* current = head;
     for (int counter = 0; counter <= 8; ++counter) {
         current = current->insert_after(new elem_int);
-        static_cast<elem_int*>(current)->setval(1);
+        // insert_after returns one of the chain's elements, all of them elem_int.
+        static_cast<elem_int*>(current)->setval(1);  // NOLINT(cppcoreguidelines-pro-type-static-cast-downcast)
     }
 
     int counter = 0;

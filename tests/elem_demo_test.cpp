@@ -12,7 +12,7 @@ namespace {
 
 struct build {
     const char* name;
-    const char* path;
+    const char* path;  // cppcheck-suppress unusedStructMember ; read through GetParam()
 };
 
 void PrintTo(const build& b, std::ostream* os)

@@ -24,8 +24,7 @@ std::string lines(const std::vector<int>& values)
 
 // The whole standard output of a run: five prompts, the list, the search for
 // `wanted` through the first `traced` elements, the list after the deletion.
-std::string transcript(const std::vector<int>& before, int wanted, std::size_t traced,
-                       const std::vector<int>& after)
+std::string transcript(const std::vector<int>& before, int wanted, std::size_t traced, const std::vector<int>& after)
 {
     std::string text;
     for (int i = 0; i < 5; ++i) {
@@ -39,10 +38,10 @@ std::string transcript(const std::vector<int>& before, int wanted, std::size_t t
     return text + lines(after);
 }
 
-const std::string no_number = "nie odczytalem liczby \n";
-const std::string out_of_range = "liczba poza zakresem \n";
-const std::string nothing_to_delete = "nie mam czego kasowac \n";
-const std::string nothing_to_attach_to = "nie mam do czego podlaczyc \n";
+constexpr const char* no_number = "nie odczytalem liczby \n";
+constexpr const char* out_of_range = "liczba poza zakresem \n";
+constexpr const char* nothing_to_delete = "nie mam czego kasowac \n";
+constexpr const char* nothing_to_attach_to = "nie mam do czego podlaczyc \n";
 
 std::string times(int n, const std::string& text)
 {
@@ -57,11 +56,10 @@ TEST(list_demo, deletes_the_element_holding_the_value_asked_for)
 {
     const run_result r = run_program(LIST_DEMO, "10\n20\n30\n40\n50\n30\n");
 
-    EXPECT_EQ(r.out,
-              "Podaj costam:\nPodaj costam:\nPodaj costam:\nPodaj costam:\nPodaj costam:\n"
-              "0\n10\n20\n30\n40\n50\n"
-              "Podaj nr elementu kasowanego:Szukam 30\n1.a=0\n2.a=10\n3.a=20\n4.a=30\n"
-              "0\n10\n20\n40\n50\n");
+    EXPECT_EQ(r.out, "Podaj costam:\nPodaj costam:\nPodaj costam:\nPodaj costam:\nPodaj costam:\n"
+                     "0\n10\n20\n30\n40\n50\n"
+                     "Podaj nr elementu kasowanego:Szukam 30\n1.a=0\n2.a=10\n3.a=20\n4.a=30\n"
+                     "0\n10\n20\n40\n50\n");
     EXPECT_EQ(r.err, "");
     EXPECT_EQ(r.exit_code, 0);
     EXPECT_TRUE(leaks_exactly(r, 5, sizeof(element)));
@@ -74,7 +72,7 @@ struct dialogue_case {
     std::vector<int> before;  // the first listing
     int wanted;
     std::size_t traced;
-    std::vector<int> after;   // the second listing, which is also what stays allocated
+    std::vector<int> after;  // the second listing, which is also what stays allocated
     std::string err;
 };
 
@@ -96,51 +94,143 @@ TEST_P(list_demo_dialogue, writes_exactly_the_expected_streams)
     EXPECT_TRUE(leaks_exactly(r, c.after.size(), sizeof(element)));
 }
 
-const std::string nines(100, '9');
-
 INSTANTIATE_TEST_SUITE_P(
     list_demo, list_demo_dialogue,
     ::testing::Values(
-        dialogue_case{"all_values_on_one_line", "10 20 30 40 50 30", {},
-                      {0, 10, 20, 30, 40, 50}, 30, 4, {0, 10, 20, 40, 50}, ""},
-        dialogue_case{"any_white_space_separates", "1\t2\r\n3\v4\f5\n\n\n  3\n", {},
-                      {0, 1, 2, 3, 4, 5}, 3, 4, {0, 1, 2, 4, 5}, ""},
-        dialogue_case{"zero_matches_the_anchor_and_deletes_the_first_value", "5 0 6 0 7 0\n", {},
-                      {0, 5, 0, 6, 0, 7}, 0, 1, {0, 0, 6, 0, 7}, ""},
-        dialogue_case{"first_value_is_found_after_the_anchor", "10 20 30 40 50 10\n", {},
-                      {0, 10, 20, 30, 40, 50}, 10, 2, {0, 20, 30, 40, 50}, ""},
-        dialogue_case{"a_value_typed_twice_is_deleted_once", "7 8 7 9 7 7\n", {},
-                      {0, 7, 8, 7, 9, 7}, 7, 2, {0, 8, 7, 9, 7}, ""},
-        dialogue_case{"negative_values", "-1 -2 -3 -4 -5 -5\n", {},
-                      {0, -1, -2, -3, -4, -5}, -5, 6, {0, -1, -2, -3, -4}, ""},
-        dialogue_case{"value_in_no_element_deletes_nothing", "1 2 3 4 5 99\n", {},
-                      {0, 1, 2, 3, 4, 5}, 99, 6, {0, 1, 2, 3, 4, 5}, nothing_to_delete},
-        dialogue_case{"input_ending_early_searches_the_last_value", "10 20 30 40 50", {},
-                      {0, 10, 20, 30, 40, 50}, 50, 6, {0, 10, 20, 30, 40}, no_number},
-        dialogue_case{"number_followed_by_letters", "12abc\n", {},
-                      {0, 12, 12, 12, 12, 12}, 12, 2, {0, 12, 12, 12, 12}, times(5, no_number)},
-        dialogue_case{"word_in_place_of_the_second_value", "10 abc 20 30 40 50\n", {},
-                      {0, 10, 10, 10, 10, 10}, 10, 2, {0, 10, 10, 10, 10}, times(5, no_number)},
-        dialogue_case{"no_input_at_all_keeps_the_start_value_zero", "", {},
-                      {0, 0, 0, 0, 0, 0}, 0, 1, {0, 0, 0, 0, 0}, times(6, no_number)},
-        dialogue_case{"lone_sign_is_not_a_number", "1 - 2 3 4 5\n", {},
-                      {0, 1, 1, 2, 3, 4}, 5, 6, {0, 1, 1, 2, 3, 4}, no_number + nothing_to_delete},
-        dialogue_case{"number_out_of_range_keeps_the_value_before", "1 2 99999999999 4 5 4\n", {},
-                      {0, 1, 2, 2, 4, 5}, 4, 5, {0, 1, 2, 2, 5}, out_of_range},
-        dialogue_case{"limits_of_int", "2147483647 -2147483648 2147483648 -2147483649 +5 -2147483648\n", {},
+        dialogue_case{
+            "all_values_on_one_line", "10 20 30 40 50 30", {}, {0, 10, 20, 30, 40, 50}, 30, 4, {0, 10, 20, 40, 50}, ""},
+        dialogue_case{"any_white_space_separates",
+                      "1\t2\r\n3\v4\f5\n\n\n  3\n",
+                      {},
+                      {0, 1, 2, 3, 4, 5},
+                      3,
+                      4,
+                      {0, 1, 2, 4, 5},
+                      ""},
+        dialogue_case{"zero_matches_the_anchor_and_deletes_the_first_value",
+                      "5 0 6 0 7 0\n",
+                      {},
+                      {0, 5, 0, 6, 0, 7},
+                      0,
+                      1,
+                      {0, 0, 6, 0, 7},
+                      ""},
+        dialogue_case{"first_value_is_found_after_the_anchor",
+                      "10 20 30 40 50 10\n",
+                      {},
+                      {0, 10, 20, 30, 40, 50},
+                      10,
+                      2,
+                      {0, 20, 30, 40, 50},
+                      ""},
+        dialogue_case{
+            "a_value_typed_twice_is_deleted_once", "7 8 7 9 7 7\n", {}, {0, 7, 8, 7, 9, 7}, 7, 2, {0, 8, 7, 9, 7}, ""},
+        dialogue_case{
+            "negative_values", "-1 -2 -3 -4 -5 -5\n", {}, {0, -1, -2, -3, -4, -5}, -5, 6, {0, -1, -2, -3, -4}, ""},
+        dialogue_case{"value_in_no_element_deletes_nothing",
+                      "1 2 3 4 5 99\n",
+                      {},
+                      {0, 1, 2, 3, 4, 5},
+                      99,
+                      6,
+                      {0, 1, 2, 3, 4, 5},
+                      nothing_to_delete},
+        dialogue_case{"input_ending_early_searches_the_last_value",
+                      "10 20 30 40 50",
+                      {},
+                      {0, 10, 20, 30, 40, 50},
+                      50,
+                      6,
+                      {0, 10, 20, 30, 40},
+                      no_number},
+        dialogue_case{"number_followed_by_letters",
+                      "12abc\n",
+                      {},
+                      {0, 12, 12, 12, 12, 12},
+                      12,
+                      2,
+                      {0, 12, 12, 12, 12},
+                      times(5, no_number)},
+        dialogue_case{"word_in_place_of_the_second_value",
+                      "10 abc 20 30 40 50\n",
+                      {},
+                      {0, 10, 10, 10, 10, 10},
+                      10,
+                      2,
+                      {0, 10, 10, 10, 10},
+                      times(5, no_number)},
+        dialogue_case{"no_input_at_all_keeps_the_start_value_zero",
+                      "",
+                      {},
+                      {0, 0, 0, 0, 0, 0},
+                      0,
+                      1,
+                      {0, 0, 0, 0, 0},
+                      times(6, no_number)},
+        dialogue_case{"lone_sign_is_not_a_number",
+                      "1 - 2 3 4 5\n",
+                      {},
+                      {0, 1, 1, 2, 3, 4},
+                      5,
+                      6,
+                      {0, 1, 1, 2, 3, 4},
+                      std::string(no_number) + nothing_to_delete},
+        dialogue_case{"number_out_of_range_keeps_the_value_before",
+                      "1 2 99999999999 4 5 4\n",
+                      {},
+                      {0, 1, 2, 2, 4, 5},
+                      4,
+                      5,
+                      {0, 1, 2, 2, 5},
+                      out_of_range},
+        dialogue_case{"limits_of_int",
+                      "2147483647 -2147483648 2147483648 -2147483649 +5 -2147483648\n",
+                      {},
                       {0, 2147483647, -2147483647 - 1, -2147483647 - 1, -2147483647 - 1, 5},
-                      -2147483647 - 1, 3, {0, 2147483647, -2147483647 - 1, -2147483647 - 1, 5},
-                      out_of_range + out_of_range},
-        dialogue_case{"leading_zeros_and_long_numbers", "0000000000000000000000012 " + nines + " 3 4 5 12\n", {},
-                      {0, 12, 12, 3, 4, 5}, 12, 2, {0, 12, 3, 4, 5}, out_of_range},
-        dialogue_case{"anchor_allocation_fails", "10 20 30 40 50 30\n", {"FAILALLOC_AT=1"},
-                      {}, 30, 0, {}, times(5, nothing_to_attach_to) + nothing_to_delete},
-        dialogue_case{"second_element_allocation_fails", "10 20 30 40 50 10\n", {"FAILALLOC_AT=3"},
-                      {0, 10}, 10, 2, {0}, "nie utworzylem zmiennej \n" + times(3, nothing_to_attach_to)},
-        dialogue_case{"last_element_allocation_fails", "10 20 30 40 50 60\n", {"FAILALLOC_AT=6"},
-                      {0, 10, 20, 30, 40}, 60, 5, {0, 10, 20, 30, 40}, "nie utworzylem zmiennej \n" + nothing_to_delete},
-        dialogue_case{"anchor_found_without_a_successor", "10 20 30 40 50 0\n", {"FAILALLOC_FROM=2"},
-                      {0}, 0, 1, {0}, "nie utworzylem zmiennej \n" + times(4, nothing_to_attach_to) + nothing_to_delete}),
+                      -2147483647 - 1,
+                      3,
+                      {0, 2147483647, -2147483647 - 1, -2147483647 - 1, 5},
+                      std::string(out_of_range) + out_of_range},
+        dialogue_case{"leading_zeros_and_long_numbers",
+                      "0000000000000000000000012 " + std::string(100, '9') + " 3 4 5 12\n",
+                      {},
+                      {0, 12, 12, 3, 4, 5},
+                      12,
+                      2,
+                      {0, 12, 3, 4, 5},
+                      out_of_range},
+        dialogue_case{"anchor_allocation_fails",
+                      "10 20 30 40 50 30\n",
+                      {"FAILALLOC_AT=1"},
+                      {},
+                      30,
+                      0,
+                      {},
+                      times(5, nothing_to_attach_to) + nothing_to_delete},
+        dialogue_case{"second_element_allocation_fails",
+                      "10 20 30 40 50 10\n",
+                      {"FAILALLOC_AT=3"},
+                      {0, 10},
+                      10,
+                      2,
+                      {0},
+                      "nie utworzylem zmiennej \n" + times(3, nothing_to_attach_to)},
+        dialogue_case{"last_element_allocation_fails",
+                      "10 20 30 40 50 60\n",
+                      {"FAILALLOC_AT=6"},
+                      {0, 10, 20, 30, 40},
+                      60,
+                      5,
+                      {0, 10, 20, 30, 40},
+                      std::string("nie utworzylem zmiennej \n") + nothing_to_delete},
+        dialogue_case{"anchor_found_without_a_successor",
+                      "10 20 30 40 50 0\n",
+                      {"FAILALLOC_FROM=2"},
+                      {0},
+                      0,
+                      1,
+                      {0},
+                      "nie utworzylem zmiennej \n" + times(4, nothing_to_attach_to) + nothing_to_delete}),
     [](const ::testing::TestParamInfo<dialogue_case>& info) { return info.param.name; });
 
 // Every allocation of a run, failing once and failing from there on, in turn.

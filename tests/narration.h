@@ -20,7 +20,8 @@ inline std::string stored(int v)
 
 inline std::string found_a_value()
 {
-    return "*set_val***Wykry\263em jak\261\266 warto\266\346 w istniej\261cym obiekcie , pr\363buje utworzy\346 inny***\n";
+    return "*set_val***Wykry\263em jak\261\266 warto\266\346 w istniej\261cym obiekcie , pr\363buje utworzy\346 "
+           "inny***\n";
 }
 
 inline std::string passed_on(int v)

@@ -50,7 +50,7 @@ TEST_P(write_error, output_that_cannot_be_written_ends_the_run_with_status_1)
     EXPECT_TRUE(leaks_exactly(r, c.leaked_blocks, c.block_size));
 }
 
-const std::string message = "blad zapisu na standardowe wyjscie \n";
+constexpr const char* message = "blad zapisu na standardowe wyjscie \n";
 
 INSTANTIATE_TEST_SUITE_P(
     programs, write_error,
@@ -58,10 +58,9 @@ INSTANTIATE_TEST_SUITE_P(
         write_error_case{"list_demo_stdout_full", LIST_DEMO, "1 2 3 4 5 3\n", broken::stdout_full, message, 5,
                          sizeof(element)},
         write_error_case{"list_demo_stdout_closed", LIST_DEMO, "1 2 3 4 5 9\n", broken::stdout_closed,
-                         "nie mam czego kasowac \n" + message, 6, sizeof(element)},
+                         std::string("nie mam czego kasowac \n") + message, 6, sizeof(element)},
         write_error_case{"elem_demo_stdout_full", ELEM_DEMO, "", broken::stdout_full, message, 9, sizeof(elem_int)},
-        write_error_case{"elem_demo_stdout_closed", ELEM_DEMO, "", broken::stdout_closed, message, 9,
-                         sizeof(elem_int)},
+        write_error_case{"elem_demo_stdout_closed", ELEM_DEMO, "", broken::stdout_closed, message, 9, sizeof(elem_int)},
         write_error_case{"chain_demo_stderr_full", CHAIN_DEMO, "", broken::stderr_full, "", 0, 0},
         write_error_case{"chain_demo_stderr_closed", CHAIN_DEMO, "", broken::stderr_closed, "", 0, 0}),
     [](const ::testing::TestParamInfo<write_error_case>& info) { return info.param.name; });

@@ -10,12 +10,12 @@ struct state {
     long first_failing = 0;  // 0: none fails
     bool onwards = false;
 
-    state()
+    state() noexcept
     {
         if (const char* at = std::getenv("FAILALLOC_AT")) {
-            first_failing = std::atol(at);
+            first_failing = std::strtol(at, nullptr, 10);
         } else if (const char* from = std::getenv("FAILALLOC_FROM")) {
-            first_failing = std::atol(from);
+            first_failing = std::strtol(from, nullptr, 10);
             onwards = true;
         }
     }
@@ -32,7 +32,7 @@ struct state {
     state& operator=(const state&) = delete;
 };
 
-state& current()
+state& current() noexcept
 {
     static state instance;
     return instance;

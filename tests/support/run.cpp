@@ -9,13 +9,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <dirent.h>
+#include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <regex>
 #include <sstream>
 #include <stdexcept>
-
-extern char** environ;
 
 namespace {
 
@@ -36,8 +35,7 @@ bool memcheck()
 
 // The sum of the numbers in the valgrind lines that start with label, such as
 // "definitely lost: 1,024 bytes in 2 blocks".
-void add_valgrind_counts(const std::string& report, const std::string& label, std::size_t& bytes,
-                         std::size_t& blocks)
+void add_valgrind_counts(const std::string& report, const std::string& label, std::size_t& bytes, std::size_t& blocks)
 {
     static const std::regex line(R"(([\d,]+) bytes in ([\d,]+) blocks)");
     for (std::size_t at = report.find(label); at != std::string::npos; at = report.find(label, at + 1)) {
@@ -77,10 +75,8 @@ public:
     }
     ~scratch_dir()
     {
-        for (const std::string& name : entries()) {
-            std::remove((path_ + "/" + name).c_str());
-        }
-        rmdir(path_.c_str());
+        std::error_code ignored;
+        std::filesystem::remove_all(path_, ignored);
     }
     scratch_dir(const scratch_dir&) = delete;
     scratch_dir& operator=(const scratch_dir&) = delete;
@@ -90,15 +86,9 @@ public:
     std::vector<std::string> entries() const
     {
         std::vector<std::string> names;
-        if (DIR* dir = opendir(path_.c_str())) {
-            while (const dirent* entry = readdir(dir)) {
-                const std::string name = entry->d_name;
-                if (name != "." && name != "..") {
-                    names.push_back(name);
-                }
-            }
-            closedir(dir);
-        }
+        std::filesystem::directory_iterator entries(path_);
+        std::transform(begin(entries), end(entries), std::back_inserter(names),
+                       [](const auto& entry) { return entry.path().filename().string(); });
         return names;
     }
 
@@ -143,29 +133,22 @@ run_result run_program(const std::string& path, const run_options& options)
     }
     for (const std::string& entry : added) {
         const std::string name = entry.substr(0, entry.find('=') + 1);
-        env.erase(std::remove_if(env.begin(), env.end(),
-                                 [&](const std::string& e) { return e.rfind(name, 0) == 0; }),
+        env.erase(std::remove_if(env.begin(), env.end(), [&](const std::string& e) { return e.rfind(name, 0) == 0; }),
                   env.end());
         env.push_back(entry);
     }
-    std::vector<char*> envp;
-    for (std::string& entry : env) {
-        envp.push_back(entry.data());
-    }
-    envp.push_back(nullptr);
+    std::vector<char*> envp(env.size() + 1, nullptr);
+    std::transform(env.begin(), env.end(), envp.begin(), [](std::string& entry) { return entry.data(); });
 
     std::vector<std::string> command;
     if (options.memcheck && memcheck()) {
-        command = {"/usr/bin/valgrind", "--error-exitcode=99", "--leak-check=full",
-                   "--errors-for-leak-kinds=none", "--log-file=" + dir.file("vg.%p")};
+        command = {"/usr/bin/valgrind", "--error-exitcode=99", "--leak-check=full", "--errors-for-leak-kinds=none",
+                   "--log-file=" + dir.file("vg.%p")};
     }
     command.push_back(path);
     command.insert(command.end(), options.args.begin(), options.args.end());
-    std::vector<char*> argv;
-    for (std::string& arg : command) {
-        argv.push_back(arg.data());
-    }
-    argv.push_back(nullptr);
+    std::vector<char*> argv(command.size() + 1, nullptr);
+    std::transform(command.begin(), command.end(), argv.begin(), [](std::string& arg) { return arg.data(); });
 
     const std::string out_path = options.stdout_path.empty() ? dir.file("stdout") : options.stdout_path;
     const std::string err_path = options.stderr_path.empty() ? dir.file("stderr") : options.stderr_path;
@@ -219,8 +202,7 @@ run_result run_program(const std::string& path, const run_options& options)
     return result;
 }
 
-run_result run_program(const std::string& path, const std::string& input,
-                       const std::vector<std::string>& env)
+run_result run_program(const std::string& path, const std::string& input, const std::vector<std::string>& env)
 {
     run_options options;
     options.input = input;
@@ -236,8 +218,8 @@ std::optional<std::vector<std::string>> traced_writes(const std::string& path, i
     }
     scratch_dir dir;
     run_options options;
-    options.args = {"-qq", "-xx", "-s", "100000", "-e", "trace=write", "-e", "signal=none",
-                    "-o", dir.file("trace"), path};
+    options.args = {"-qq", "-xx",         "-s", "100000",          "-e", "trace=write",
+                    "-e",  "signal=none", "-o", dir.file("trace"), path};
     options.env = {"ASAN_OPTIONS=detect_leaks=0"};  // LeakSanitizer cannot run under ptrace
     options.memcheck = false;
     const run_result r = run_program(strace, options);
@@ -285,8 +267,7 @@ long allocation_count(const std::string& path, const std::string& input)
     return ::testing::AssertionSuccess();
 }
 
-::testing::AssertionResult leaks_exactly(const run_result& result, std::size_t blocks,
-                                         std::size_t block_size)
+::testing::AssertionResult leaks_exactly(const run_result& result, std::size_t blocks, std::size_t block_size)
 {
     const std::string& report = result.checker_report;
     if (::testing::AssertionResult errors = no_memory_errors(result); !errors) {
@@ -310,6 +291,7 @@ long allocation_count(const std::string& path, const std::string& input)
         return ::testing::AssertionSuccess();
     }
     return ::testing::AssertionFailure() << "leaked " << leaked_bytes << " bytes in " << leaked_blocks
-                                         << " allocations, expected " << blocks * block_size
-                                         << " bytes in " << blocks << ":\n" << report;
+                                         << " allocations, expected " << blocks * block_size << " bytes in " << blocks
+                                         << ":\n"
+                                         << report;
 }

@@ -35,8 +35,7 @@ struct run_options {
 run_result run_program(const std::string& path, const run_options& options = {});
 
 // The same, with only standard input and environment entries given.
-run_result run_program(const std::string& path, const std::string& input,
-                       const std::vector<std::string>& env = {});
+run_result run_program(const std::string& path, const std::string& input, const std::vector<std::string>& env = {});
 
 // Succeeds when the memory checkers found no memory error; leaks are not
 // looked at.
@@ -45,8 +44,7 @@ run_result run_program(const std::string& path, const std::string& input,
 // Succeeds when the memory checkers found nothing but leaks, and the leaks
 // are exactly `blocks` allocations of `block_size` bytes each. Without a
 // checker (a plain build, LISTS_TEST_MEMCHECK unset) it checks nothing.
-::testing::AssertionResult leaks_exactly(const run_result& result, std::size_t blocks,
-                                         std::size_t block_size);
+::testing::AssertionResult leaks_exactly(const run_result& result, std::size_t blocks, std::size_t block_size);
 
 // The data of every write(2) that the program at path makes to file
 // descriptor fd, in order, traced with strace; nullopt where strace is not
