@@ -1,0 +1,15 @@
+// Grows a wenzel chain of n nodes (the values n down to 1, each landing in a
+// node of its own) and tears it down, narrating on standard error.
+#include "wenzel.h"
+
+#include <cstdlib>
+
+int main(int argc, char** argv)
+{
+    const int n = argc > 1 ? std::atoi(argv[1]) : 10;
+    wenzel root;
+    for (int v = n; v > 0; --v) {
+        root.set_val(v);
+    }
+    return 0;
+}
