@@ -1,12 +1,11 @@
 // Grows a wenzel chain of n nodes (the values n down to 1, each landing in a
 // node of its own) and tears it down, narrating on standard error.
+#include "nodes_arg.h"
 #include "wenzel.h"
-
-#include <cstdlib>
 
 int main(int argc, char** argv)
 {
-    const int n = argc > 1 ? std::atoi(argv[1]) : 10;
+    const int n = nodes_arg(argc, argv);
     wenzel root;
     for (int v = n; v > 0; --v) {
         root.set_val(v);

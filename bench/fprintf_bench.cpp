@@ -1,11 +1,12 @@
 // Writes the narration of a wenzel chain of n nodes with one bare fprintf per
 // message and no nodes at all: the floor that chain_bench is measured against.
+#include "nodes_arg.h"
+
 #include <cstdio>
-#include <cstdlib>
 
 int main(int argc, char** argv)
 {
-    const int n = argc > 1 ? std::atoi(argv[1]) : 10;
+    const int n = nodes_arg(argc, argv);
     std::fprintf(stderr, "(wenzel) utworzono nowy obiekt\n");
     std::fprintf(stderr, "*set_val***Ustawiam warto\266\346 w obiekcie VAL=%d\n", n);
     for (int v = n - 1, nodes = 1; v > 0; --v, ++nodes) {
