@@ -140,8 +140,9 @@ run_result run_program(const std::string& path, const run_options& options)
     std::vector<char*> envp(env.size() + 1, nullptr);
     std::transform(env.begin(), env.end(), envp.begin(), [](std::string& entry) { return entry.data(); });
 
+    const bool under_memcheck = options.memcheck && memcheck();
     std::vector<std::string> command;
-    if (options.memcheck && memcheck()) {
+    if (under_memcheck) {
         command = {"/usr/bin/valgrind", "--error-exitcode=99", "--leak-check=full", "--errors-for-leak-kinds=none",
                    "--log-file=" + dir.file("vg.%p")};
     }
@@ -182,7 +183,7 @@ run_result run_program(const std::string& path, const run_options& options)
     }
 
     run_result result;
-    result.checked = sanitized() || (options.memcheck && memcheck());
+    result.checked = sanitized() || under_memcheck;
     if (options.stdout_path.empty()) {
         result.out = read_file(out_path);
     }
