@@ -282,7 +282,7 @@ long allocation_count(const std::string& path, const std::string& input)
         leaked_bytes = std::stoul(match[1]);
         leaked_blocks = std::stoul(match[2]);
     } else if (report.find("HEAP SUMMARY:") != std::string::npos) {
-        for (const char* label : {"definitely lost:", "indirectly lost:", "possibly lost:"}) {
+        for (const char* label : {"definitely lost:", "indirectly lost:", "possibly lost:", "still reachable:"}) {
             add_valgrind_counts(report, label, leaked_bytes, leaked_blocks);
         }
     } else if (!report.empty()) {
