@@ -14,6 +14,13 @@ bool is_digit(int c)
     return c >= '0' && c <= '9';
 }
 
+// Whether getc() gave c because reading failed: at the end of input the
+// stream is marked as such, after an input error it is not.
+bool input_error(std::FILE* in, int c)
+{
+    return c == EOF && std::feof(in) == 0;
+}
+
 }  // namespace
 
 odczyt czytaj_liczbe(std::FILE* in, int& value)
@@ -27,6 +34,9 @@ odczyt czytaj_liczbe(std::FILE* in, int& value)
         c = std::getc(in);
     }
     if (!is_digit(c)) {
+        if (input_error(in, c)) {
+            return odczyt::blad_odczytu;
+        }
         if (c != EOF) {
             std::ungetc(c, in);
         }
@@ -40,6 +50,9 @@ odczyt czytaj_liczbe(std::FILE* in, int& value)
         if (magnitude <= limit) {
             magnitude = magnitude * 10 + (c - '0');
         }
+    }
+    if (input_error(in, c)) {
+        return odczyt::blad_odczytu;
     }
     if (c != EOF) {
         std::ungetc(c, in);

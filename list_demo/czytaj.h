@@ -7,7 +7,8 @@
 enum class odczyt {
     ok,            // a number was read and stored
     brak_liczby,   // no number at the read position (other text, end of input)
-    poza_zakresem  // a number was read whole but does not fit in an int
+    poza_zakresem, // a number was read whole but does not fit in an int
+    blad_odczytu   // reading from the stream failed (an input error, not the end of input)
 };
 
 // Reads one decimal integer from in, in the way the "%d" conversion of scanf
@@ -16,6 +17,8 @@ enum class odczyt {
 // unread. The number is stored in value only when the result is odczyt::ok;
 // otherwise value keeps what it held. A number out of range is consumed whole,
 // whatever its length; a sign with no digit after it is consumed, as scanf does.
+// A read that meets an input error fails with odczyt::blad_odczytu, even after
+// digits, since the number may have been cut short.
 odczyt czytaj_liczbe(std::FILE* in, int& value);
 
 #endif

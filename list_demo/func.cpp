@@ -3,15 +3,27 @@
 #include <cstdio>
 #include <cstdlib>
 
+namespace {
+
+// Writes a message to standard error after everything written to standard
+// output so far, so that the two keep their order on one terminal or file.
+void report(const char* message)
+{
+    std::fflush(stdout);
+    std::fputs(message, stderr);
+}
+
+}  // namespace
+
 element* utworz_elem(int v, element* prev)
 {
     if (prev == nullptr) {
-        std::fprintf(stderr, "nie mam do czego podlaczyc \n");
+        report("nie mam do czego podlaczyc \n");
         return nullptr;
     }
     auto* created = static_cast<element*>(std::malloc(sizeof(element)));
     if (created == nullptr) {
-        std::fprintf(stderr, "nie utworzylem zmiennej \n");
+        report("nie utworzylem zmiennej \n");
         return nullptr;
     }
     created->a = v;

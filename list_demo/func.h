@@ -10,7 +10,8 @@ struct element {
 // Allocates a record holding v and makes it the successor of prev; the record
 // that followed prev before is no longer reachable through it. Returns the new
 // record, which ends the chain. Returns null, with a message on standard error
-// and nothing changed, when prev is null or the allocation fails.
+// and nothing changed, when prev is null or the allocation fails; standard
+// output is flushed before the message, so that the two stay in order.
 element* utworz_elem(int v, element* prev);
 
 // Writes the value of every record from first on (none when first is null),

@@ -1,3 +1,6 @@
+// Builds a list from five numbers read from standard input, lists it, then
+// searches for a sixth number, deletes the record after the one found and
+// lists the chain again.
 #include "czytaj.h"
 #include "func.h"
 
@@ -13,20 +16,32 @@ void prompt(const char* text)
     std::fflush(stdout);
 }
 
+// Writes a message to standard error after everything written to standard
+// output so far, so that the two keep their order on one terminal or file.
+void report(const char* message)
+{
+    std::fflush(stdout);
+    std::fputs(message, stderr);
+}
+
 // Reads the next number into input; a failed read says why on standard error
-// and leaves input as it was.
-void read_into(int& input)
+// and leaves input as it was. Returns false after an input error.
+bool read_into(int& input)
 {
     switch (czytaj_liczbe(stdin, input)) {
     case odczyt::ok:
         break;
     case odczyt::brak_liczby:
-        std::fprintf(stderr, "nie odczytalem liczby \n");
+        report("nie odczytalem liczby \n");
         break;
     case odczyt::poza_zakresem:
-        std::fprintf(stderr, "liczba poza zakresem \n");
+        report("liczba poza zakresem \n");
         break;
+    case odczyt::blad_odczytu:
+        report("blad odczytu ze standardowego wejscia \n");
+        return false;
     }
+    return true;
 }
 
 }  // namespace
@@ -38,29 +53,31 @@ int main()
     auto* anchor = static_cast<element*>(std::calloc(1, sizeof(element)));
     element* last = anchor;
     int input = 0;
+    bool input_ok = true;
 
     for (int counter = 0; counter < 5; ++counter) {
         prompt("Podaj costam:");
-        read_into(input);
+        input_ok = read_into(input) && input_ok;
         std::printf("\n");
         last = utworz_elem(input, last);
     }
     pokaz(anchor);
 
     prompt("Podaj nr elementu kasowanego:");
-    read_into(input);
+    input_ok = read_into(input) && input_ok;
     element* found = szukaj_pelem(input, anchor);
     if (found == nullptr || found->next == nullptr) {
-        std::fprintf(stderr, "nie mam czego kasowac \n");
+        report("nie mam czego kasowac \n");
     } else {
         kasuj(found);
     }
     pokaz(anchor);
 
-    // Output that could not be written is a failure, not a finished dialogue.
+    // Output that could not be written is a failure, not a finished dialogue;
+    // so are input that could not be read and a message that was lost.
     if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0) {
-        std::fprintf(stderr, "blad zapisu na standardowe wyjscie \n");
+        report("blad zapisu na standardowe wyjscie \n");
         return 1;
     }
-    return 0;
+    return input_ok && std::ferror(stderr) == 0 ? 0 : 1;
 }

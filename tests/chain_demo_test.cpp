@@ -25,12 +25,17 @@ TEST(chain_demo, narrates_the_ten_values_and_the_teardown_on_standard_error_only
     }
     expected += teardown({9, 8, 7, 6, 5, 4, 3, 2, 1, 0});
 
-    const run_result r = run_program(CHAIN_DEMO, "");
-    EXPECT_EQ(r.err, expected);
-    EXPECT_EQ(count_lines(r.err), 85U);
-    EXPECT_EQ(r.out, "");
-    EXPECT_EQ(r.exit_code, 0);
-    EXPECT_TRUE(leaks_exactly(r, 0, 0));
+    // The program as users run it, and its test build, which also accounts
+    // for every node and gives new nodes and variables a pattern, not zeros.
+    for (const char* program : {CHAIN_DEMO, CHAIN_DEMO_CHECKED}) {
+        SCOPED_TRACE(program);
+        const run_result r = run_program(program, "");
+        EXPECT_EQ(r.err, expected);
+        EXPECT_EQ(count_lines(r.err), 85U);
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(r.exit_code, 0);
+        EXPECT_TRUE(leaks_exactly(r, 0, 0));
+    }
 }
 
 TEST(chain_demo, a_value_whose_node_cannot_be_allocated_is_lost_and_the_run_goes_on)
@@ -43,7 +48,7 @@ TEST(chain_demo, a_value_whose_node_cannot_be_allocated_is_lost_and_the_run_goes
     }
     expected += teardown({9, 8, 7, 5, 4, 3, 2, 1, 0});
 
-    const run_result r = run_program(CHAIN_DEMO_FAILALLOC, "", {"FAILALLOC_AT=3"});
+    const run_result r = run_program(CHAIN_DEMO_CHECKED, "", {"FAILALLOC_AT=3"});
     EXPECT_EQ(r.err, expected);
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(r.exit_code, 0);
@@ -54,7 +59,7 @@ TEST(chain_demo, a_value_whose_node_cannot_be_allocated_is_lost_and_the_run_goes
 // on, in turn: each failure loses its value and the run goes on.
 TEST(chain_demo, every_failing_allocation_loses_only_its_value)
 {
-    const long allocations = allocation_count(CHAIN_DEMO_FAILALLOC, "");
+    const long allocations = run_program(CHAIN_DEMO_CHECKED, "").allocations;
     ASSERT_EQ(allocations, 9);  // the nodes for 8 down to 0
 
     for (long k = 1; k <= allocations; ++k) {
@@ -79,7 +84,7 @@ TEST(chain_demo, every_failing_allocation_loses_only_its_value)
             }
             expected += teardown(held);
 
-            const run_result r = run_program(CHAIN_DEMO_FAILALLOC, "", {setting});
+            const run_result r = run_program(CHAIN_DEMO_CHECKED, "", {setting});
             EXPECT_EQ(r.err, expected);
             EXPECT_EQ(r.out, "");
             EXPECT_EQ(r.exit_code, 0);
@@ -90,18 +95,20 @@ TEST(chain_demo, every_failing_allocation_loses_only_its_value)
 
 TEST(chain_demo, writes_each_line_whole_with_one_write)
 {
-    const auto writes = traced_writes(CHAIN_DEMO, 2);
-    if (!writes) {
+    const auto traced = traced_writes(CHAIN_DEMO, 2);
+    if (!traced) {
         GTEST_SKIP() << "strace is not installed";
     }
+    EXPECT_EQ(traced->exit_code, 0);
+    const std::vector<std::string>& writes = traced->writes;
     const run_result r = run_program(CHAIN_DEMO, "");
     std::istringstream lines(r.err);
     std::size_t i = 0;
     for (std::string line; std::getline(lines, line); ++i) {
-        ASSERT_LT(i, writes->size());
-        EXPECT_EQ((*writes)[i], line + "\n") << "write " << i + 1;
+        ASSERT_LT(i, writes.size());
+        EXPECT_EQ(writes[i], line + "\n") << "write " << i + 1;
     }
-    EXPECT_EQ(writes->size(), 85U);
+    EXPECT_EQ(writes.size(), 85U);
     EXPECT_EQ(i, 85U);
 }
 

@@ -1,11 +1,11 @@
 #include "capture.h"
 #include "failalloc.h"
+#include "named_case.h"
 #include "narration.h"
 #include "wenzel.h"
 
 #include <gtest/gtest.h>
 
-#include <ostream>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -23,18 +23,12 @@ struct op {
     int value;
 };
 
-struct chain_case {
-    const char* name;
+struct chain_case : named_case {
     std::vector<op> ops;           // applied to a fresh node, which is then destroyed
     long failing_allocation;       // the successor allocation that fails, 1-based; 0 for none
     std::vector<int> add_results;  // what each add_next returned, in order
     std::string narration;         // standard error, teardown included
 };
-
-void PrintTo(const chain_case& c, std::ostream* os)
-{
-    *os << c.name;
-}
 
 class wenzel_chain : public ::testing::TestWithParam<chain_case> {
 protected:
@@ -65,57 +59,57 @@ TEST_P(wenzel_chain, narrates_every_step_and_tears_down_from_the_front)
 INSTANTIATE_TEST_SUITE_P(
     wenzel, wenzel_chain,
     ::testing::Values(
-        chain_case{"fresh_node", {}, 0, {}, created() + teardown({0})},
-        chain_case{"empty_node_stores_the_value", {{op::set, 5}}, 0, {}, created() + stored(5) + teardown({5})},
-        chain_case{"zero_counts_as_empty",
+        chain_case{{"fresh_node"}, {}, 0, {}, created() + teardown({0})},
+        chain_case{{"empty_node_stores_the_value"}, {{op::set, 5}}, 0, {}, created() + stored(5) + teardown({5})},
+        chain_case{{"zero_counts_as_empty"},
                    {{op::set, 0}, {op::set, 4}},
                    0,
                    {},
                    created() + stored(0) + stored(4) + teardown({4})},
-        chain_case{"negative_value_is_stored",
+        chain_case{{"negative_value_is_stored"},
                    {{op::set, -3}, {op::set, 2}},
                    0,
                    {},
                    created() + stored(-3) + appended(2, 1) + teardown({-3, 2})},
-        chain_case{"full_node_creates_a_successor",
+        chain_case{{"full_node_creates_a_successor"},
                    {{op::set, 5}, {op::set, 3}},
                    0,
                    {},
                    created() + stored(5) + found_a_value() + created() + stored(3) + teardown({5, 3})},
-        chain_case{"value_travels_to_the_end",
+        chain_case{{"value_travels_to_the_end"},
                    {{op::set, 5}, {op::set, 3}, {op::set, 1}},
                    0,
                    {},
                    created() + stored(5) + appended(3, 1) + found_a_value() + passed_on(1) + created() + stored(1) +
                        teardown({5, 3, 1})},
-        chain_case{"add_next_on_an_empty_node",
+        chain_case{{"add_next_on_an_empty_node"},
                    {{op::add, 8}, {op::set, 4}},
                    0,
                    {0},
                    created() + created() + stored(8) + stored(4) + teardown({4, 8})},
-        chain_case{"add_next_delegates_to_the_end",
+        chain_case{{"add_next_delegates_to_the_end"},
                    {{op::set, 9}, {op::set, 8}, {op::add, 7}},
                    0,
                    {0},
                    created() + stored(9) + appended(8, 1) + passed_on(7) + created() + stored(7) + teardown({9, 8, 7})},
-        chain_case{"first_successor_cannot_be_allocated",
+        chain_case{{"first_successor_cannot_be_allocated"},
                    {{op::set, 5}, {op::set, 3}, {op::add, 3}},
                    1,
                    {0},
                    created() + stored(5) + found_a_value() + no_new_node() + created() + stored(3) + teardown({5, 3})},
-        chain_case{"failure_is_passed_back_through_delegation",
+        chain_case{{"failure_is_passed_back_through_delegation"},
                    {{op::set, 5}, {op::set, 3}, {op::add, 1}, {op::set, 2}},
                    2,
                    {1},
                    created() + stored(5) + appended(3, 1) + passed_on(1) + no_new_node() + appended(2, 2) +
                        teardown({5, 3, 2})},
-        chain_case{"node_recovers_after_a_failed_allocation",
+        chain_case{{"node_recovers_after_a_failed_allocation"},
                    {{op::set, 5}, {op::add, 1}, {op::set, 2}, {op::add, 3}},
                    1,
                    {1, 0},
                    created() + stored(5) + no_new_node() + appended(2, 1) + passed_on(3) + created() + stored(3) +
                        teardown({5, 2, 3})}),
-    [](const ::testing::TestParamInfo<chain_case>& info) { return info.param.name; });
+    ::testing::PrintToStringParamName());
 
 TEST(wenzel, get_val_returns_the_value_of_this_node_and_writes_nothing)
 {

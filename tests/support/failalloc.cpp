@@ -2,13 +2,28 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 namespace {
+
+// The blocks a test program has allocated and not released: a few dozen at
+// most. Blocks past the table's end are not accounted for, and the account
+// says so by counting them as never released.
+constexpr std::size_t max_blocks = 4096;
+
+struct block {
+    void* address;
+    std::size_t size;
+};
 
 struct state {
     long seen = 0;
     long first_failing = 0;  // 0: none fails
     bool onwards = false;
+    block blocks[max_blocks] = {};
+    std::size_t used = 0;  // entries of blocks in use, released ones included
+    long blocks_in_use = 0;
+    long bytes_in_use = 0;
 
     state() noexcept
     {
@@ -21,9 +36,9 @@ struct state {
     }
     ~state()
     {
-        if (const char* path = std::getenv("FAILALLOC_COUNT")) {
+        if (const char* path = std::getenv("FAILALLOC_REPORT")) {
             if (std::FILE* file = std::fopen(path, "w")) {
-                std::fprintf(file, "%ld\n", seen);
+                std::fprintf(file, "%ld %ld %ld\n", seen, blocks_in_use, bytes_in_use);
                 std::fclose(file);
             }
         }
@@ -38,7 +53,7 @@ state& current() noexcept
     return instance;
 }
 
-// Built at start-up, so that a run that allocates nothing still reports its count.
+// Built at start-up, so that a run that allocates nothing still reports.
 const bool started = (current(), true);
 
 }  // namespace
@@ -51,12 +66,6 @@ void fail_at(long n)
     s.seen = 0;
     s.first_failing = n;
     s.onwards = false;
-}
-
-void fail_from(long n)
-{
-    fail_at(n);
-    current().onwards = true;
 }
 
 void reset()
@@ -77,6 +86,35 @@ bool next_fails()
         return false;
     }
     return s.onwards ? s.seen >= s.first_failing : s.seen == s.first_failing;
+}
+
+void handed_out(void* address, std::size_t size, bool fill)
+{
+    if (fill) {
+        std::memset(address, 0xa5, size);
+    }
+    state& s = current();
+    ++s.blocks_in_use;
+    s.bytes_in_use += static_cast<long>(size);
+    if (s.used < max_blocks) {
+        s.blocks[s.used++] = block{address, size};
+    }
+}
+
+void released(void* address)
+{
+    if (address == nullptr) {
+        return;
+    }
+    state& s = current();
+    for (std::size_t i = 0; i < s.used; ++i) {
+        if (s.blocks[i].address == address) {
+            --s.blocks_in_use;
+            s.bytes_in_use -= static_cast<long>(s.blocks[i].size);
+            s.blocks[i] = s.blocks[--s.used];
+            return;
+        }
+    }
 }
 
 }  // namespace failalloc

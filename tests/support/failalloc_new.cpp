@@ -11,7 +11,11 @@ void* __real__ZnwmRKSt9nothrow_t(std::size_t size, const std::nothrow_t& tag) no
 
 void* __wrap__ZnwmRKSt9nothrow_t(std::size_t size, const std::nothrow_t& tag) noexcept
 {
-    return failalloc::next_fails() ? nullptr : __real__ZnwmRKSt9nothrow_t(size, tag);
+    void* block = failalloc::next_fails() ? nullptr : __real__ZnwmRKSt9nothrow_t(size, tag);
+    if (block != nullptr) {
+        failalloc::handed_out(block, size);
+    }
+    return block;
 }
 }
 // NOLINTEND(bugprone-reserved-identifier,cert-dcl37-c,cert-dcl51-cpp,readability-identifier-naming)

@@ -14,7 +14,9 @@ void* __wrap__Znwm(std::size_t size)
     if (failalloc::next_fails()) {
         throw std::bad_alloc();
     }
-    return __real__Znwm(size);
+    void* block = __real__Znwm(size);
+    failalloc::handed_out(block, size);
+    return block;
 }
 }
 // NOLINTEND(bugprone-reserved-identifier,cert-dcl37-c,cert-dcl51-cpp,readability-identifier-naming)

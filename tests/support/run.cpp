@@ -1,11 +1,15 @@
 #include "run.h"
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
+#include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -15,6 +19,7 @@
 #include <regex>
 #include <sstream>
 #include <stdexcept>
+#include <thread>
 
 namespace {
 
@@ -27,29 +32,26 @@ bool sanitized()
 #endif
 }
 
-bool memcheck()
+bool memcheck_asked_for()
 {
     const char* value = std::getenv("LISTS_TEST_MEMCHECK");
     return value != nullptr && *value != '\0' && std::string(value) != "0";
 }
 
-// The sum of the numbers in the valgrind lines that start with label, such as
-// "definitely lost: 1,024 bytes in 2 blocks".
-void add_valgrind_counts(const std::string& report, const std::string& label, std::size_t& bytes, std::size_t& blocks)
+[[noreturn]] void broken(const std::string& what)
 {
-    static const std::regex line(R"(([\d,]+) bytes in ([\d,]+) blocks)");
-    for (std::size_t at = report.find(label); at != std::string::npos; at = report.find(label, at + 1)) {
-        const std::string rest = report.substr(at, report.find('\n', at) - at);
-        std::smatch match;
-        if (std::regex_search(rest, match, line)) {
-            auto number = [](std::string text) {
-                text.erase(std::remove(text.begin(), text.end(), ','), text.end());
-                return static_cast<std::size_t>(std::stoul(text));
-            };
-            bytes += number(match[1]);
-            blocks += number(match[2]);
-        }
+    throw std::runtime_error(what + ": " + std::strerror(errno));
+}
+
+std::string read_file(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    if (!file) {
+        throw std::runtime_error("cannot read " + path);
     }
+    std::ostringstream text;
+    text << file.rdbuf();
+    return text.str();
 }
 
 void write_file(const std::string& path, const std::string& text)
@@ -69,7 +71,7 @@ public:
         const char* tmp = std::getenv("TMPDIR");
         std::string pattern = std::string(tmp != nullptr ? tmp : "/tmp") + "/lists-run-XXXXXX";
         if (mkdtemp(pattern.data()) == nullptr) {
-            throw std::runtime_error("mkdtemp: " + std::string(std::strerror(errno)));
+            broken("mkdtemp");
         }
         path_ = pattern;
     }
@@ -89,6 +91,7 @@ public:
         std::filesystem::directory_iterator entries(path_);
         std::transform(begin(entries), end(entries), std::back_inserter(names),
                        [](const auto& entry) { return entry.path().filename().string(); });
+        std::sort(names.begin(), names.end());
         return names;
     }
 
@@ -96,28 +99,24 @@ private:
     std::string path_;
 };
 
-}  // namespace
-
-std::string read_file(const std::string& path)
+int open_file(const std::string& path, int flags)
 {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        ADD_FAILURE() << "cannot read " << path;
-        return {};
+    const int fd = open(path.c_str(), flags | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        broken("open " + path);
     }
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
+    return fd;
 }
 
-run_result run_program(const std::string& path, const run_options& options)
+// Starts the program at path with the three descriptors as its standard
+// streams, in the environment of the tests plus the sanitizer settings and
+// the test's own entries, under memcheck when that is asked for.
+pid_t start(const std::string& path, const run_options& options, const scratch_dir& dir, std::array<int, 3> streams,
+            bool under_memcheck)
 {
-    scratch_dir dir;
-    write_file(dir.file("stdin"), options.input);
-
     // Later entries replace earlier ones of the same name: the test's own
     // entries win over the sanitizer settings, which win over the inherited.
-    std::vector<std::string> added;
+    std::vector<std::string> added = {"FAILALLOC_REPORT=" + dir.file("failalloc")};
     if (sanitized()) {
         // Reports go to files of their own, so that standard error is
         // compared as the program wrote it; leaks are judged by leaks_exactly,
@@ -140,7 +139,6 @@ run_result run_program(const std::string& path, const run_options& options)
     std::vector<char*> envp(env.size() + 1, nullptr);
     std::transform(env.begin(), env.end(), envp.begin(), [](std::string& entry) { return entry.data(); });
 
-    const bool under_memcheck = options.memcheck && memcheck();
     std::vector<std::string> command;
     if (under_memcheck) {
         command = {"/usr/bin/valgrind", "--error-exitcode=99", "--leak-check=full", "--errors-for-leak-kinds=none",
@@ -151,20 +149,23 @@ run_result run_program(const std::string& path, const run_options& options)
     std::vector<char*> argv(command.size() + 1, nullptr);
     std::transform(command.begin(), command.end(), argv.begin(), [](std::string& arg) { return arg.data(); });
 
-    const std::string out_path = options.stdout_path.empty() ? dir.file("stdout") : options.stdout_path;
-    const std::string err_path = options.stderr_path.empty() ? dir.file("stderr") : options.stderr_path;
-
     std::fflush(nullptr);
     const pid_t child = fork();
     if (child < 0) {
-        throw std::runtime_error("fork: " + std::string(std::strerror(errno)));
+        broken("fork");
     }
     if (child == 0) {
-        const int in = open(dir.file("stdin").c_str(), O_RDONLY);
-        const int out = open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        const int err = open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        if (in < 0 || out < 0 || err < 0 || dup2(in, 0) < 0 || dup2(out, 1) < 0 || dup2(err, 2) < 0) {
-            _exit(127);
+        // Out of the way of the standard descriptors first, then onto them.
+        for (int& fd : streams) {
+            fd = fcntl(fd, F_DUPFD_CLOEXEC, 10);
+        }
+        for (int i = 0; i < 3; ++i) {
+            if (streams.at(static_cast<std::size_t>(i)) < 0 || dup2(streams.at(static_cast<std::size_t>(i)), i) < 0) {
+                _exit(127);
+            }
+        }
+        if (options.close_stdin) {
+            close(0);
         }
         if (options.close_stdout) {
             close(1);
@@ -172,24 +173,47 @@ run_result run_program(const std::string& path, const run_options& options)
         if (options.close_stderr) {
             close(2);
         }
+        if (options.stdout_limit >= 0) {
+            const auto limit = static_cast<rlim_t>(options.stdout_limit);
+            const rlimit size{limit, limit};
+            if (std::signal(SIGXFSZ, SIG_IGN) == SIG_ERR || setrlimit(RLIMIT_FSIZE, &size) != 0) {
+                _exit(127);
+            }
+        }
         execve(argv[0], argv.data(), envp.data());
         _exit(127);
     }
-    int status = 0;
-    while (waitpid(child, &status, 0) < 0) {
-        if (errno != EINTR) {
-            throw std::runtime_error("waitpid: " + std::string(std::strerror(errno)));
-        }
-    }
+    return child;
+}
 
-    run_result result;
+// Waits for the child to end, a minute at most; then it is killed.
+int wait_for(pid_t child)
+{
+    using clock = std::chrono::steady_clock;
+    const auto deadline = clock::now() + std::chrono::minutes(1);
+    int status = 0;
+    for (;;) {
+        const pid_t done = waitpid(child, &status, WNOHANG);
+        if (done == child) {
+            return status;
+        }
+        if (done < 0 && errno != EINTR) {
+            broken("waitpid");
+        }
+        if (clock::now() > deadline) {
+            kill(child, SIGKILL);
+            waitpid(child, &status, 0);
+            throw std::runtime_error("the program did not end within a minute");
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+}
+
+// How the child ended and what the checkers and the allocation wrappers
+// left in the scratch folder.
+void collect(int status, const scratch_dir& dir, bool under_memcheck, run_result& result)
+{
     result.checked = sanitized() || under_memcheck;
-    if (options.stdout_path.empty()) {
-        result.out = read_file(out_path);
-    }
-    if (options.stderr_path.empty()) {
-        result.err = read_file(err_path);
-    }
     if (WIFEXITED(status)) {
         result.exit_code = WEXITSTATUS(status);
     } else if (WIFSIGNALED(status)) {
@@ -198,7 +222,65 @@ run_result run_program(const std::string& path, const run_options& options)
     for (const std::string& name : dir.entries()) {
         if (name.rfind("san.", 0) == 0 || name.rfind("vg.", 0) == 0) {
             result.checker_report += read_file(dir.file(name));
+        } else if (name == "failalloc") {
+            std::istringstream account(read_file(dir.file(name)));
+            if (!(account >> result.allocations >> result.blocks_in_use >> result.bytes_in_use)) {
+                throw std::runtime_error("unreadable allocation account");
+            }
         }
+    }
+}
+
+// The sum of the numbers in the valgrind lines that start with label, such as
+// "definitely lost: 1,024 bytes in 2 blocks".
+void add_valgrind_counts(const std::string& report, const std::string& label, std::size_t& bytes, std::size_t& blocks)
+{
+    static const std::regex line(R"(([\d,]+) bytes in ([\d,]+) blocks)");
+    for (std::size_t at = report.find(label); at != std::string::npos; at = report.find(label, at + 1)) {
+        const std::string rest = report.substr(at, report.find('\n', at) - at);
+        std::smatch match;
+        if (std::regex_search(rest, match, line)) {
+            auto number = [](std::string text) {
+                text.erase(std::remove(text.begin(), text.end(), ','), text.end());
+                return static_cast<std::size_t>(std::stoul(text));
+            };
+            bytes += number(match[1]);
+            blocks += number(match[2]);
+        }
+    }
+}
+
+}  // namespace
+
+run_result run_program(const std::string& path, const run_options& options)
+{
+    scratch_dir dir;
+    std::string in_path = options.stdin_path;
+    if (in_path.empty()) {
+        in_path = dir.file("stdin");
+        write_file(in_path, options.input);
+    }
+    const std::string out_path = options.stdout_path.empty() ? dir.file("stdout") : options.stdout_path;
+    const std::string err_path = options.stderr_path.empty() ? dir.file("stderr") : options.stderr_path;
+    const int in = open_file(in_path, O_RDONLY);
+    const int out = open_file(out_path, O_WRONLY | O_CREAT | O_TRUNC);
+    const int err = options.stderr_to_stdout ? fcntl(out, F_DUPFD_CLOEXEC, 0) : open_file(err_path, O_WRONLY | O_CREAT | O_TRUNC);
+    if (err < 0) {
+        broken("dup");
+    }
+    const bool under_memcheck = options.memcheck && memcheck_asked_for();
+    const pid_t child = start(path, options, dir, {in, out, err}, under_memcheck);
+    close(in);
+    close(out);
+    close(err);
+
+    run_result result;
+    collect(wait_for(child), dir, under_memcheck, result);
+    if (options.stdout_path.empty()) {
+        result.out = read_file(out_path);
+    }
+    if (options.stderr_path.empty() && !options.stderr_to_stdout) {
+        result.err = read_file(err_path);
     }
     return result;
 }
@@ -211,7 +293,63 @@ run_result run_program(const std::string& path, const std::string& input, const 
     return run_program(path, options);
 }
 
-std::optional<std::vector<std::string>> traced_writes(const std::string& path, int fd)
+struct spawned::scratch {
+    scratch_dir dir;
+};
+
+spawned::spawned(const std::string& path, const run_options& options) : dir_(std::make_unique<scratch>())
+{
+    std::array<int, 2> to_child{};
+    std::array<int, 2> from_child{};
+    if (pipe2(to_child.data(), O_CLOEXEC) != 0 || pipe2(from_child.data(), O_CLOEXEC) != 0) {
+        broken("pipe");
+    }
+    const int err = open_file(dir_->dir.file("stderr"), O_WRONLY | O_CREAT | O_TRUNC);
+    under_memcheck_ = options.memcheck && memcheck_asked_for();
+    pid_ = start(path, options, dir_->dir, {to_child[0], from_child[1], err}, under_memcheck_);
+    close(to_child[0]);
+    close(from_child[1]);
+    close(err);
+    to_stdin_ = to_child[1];
+    from_stdout_ = from_child[0];
+}
+
+spawned::~spawned()
+{
+    if (to_stdin_ >= 0) {
+        close(to_stdin_);
+    }
+    if (from_stdout_ >= 0) {
+        close(from_stdout_);
+    }
+    if (pid_ > 0) {
+        kill(pid_, SIGKILL);
+        waitpid(pid_, nullptr, 0);
+    }
+}
+
+run_result spawned::wait()
+{
+    close(to_stdin_);
+    to_stdin_ = -1;
+    run_result result;
+    std::array<char, 4096> buffer{};
+    for (ssize_t n = 0; (n = read(from_stdout_, buffer.data(), buffer.size())) != 0;) {
+        if (n < 0 && errno != EINTR) {
+            broken("read");
+        }
+        result.out.append(buffer.data(), static_cast<std::size_t>(std::max<ssize_t>(n, 0)));
+    }
+    close(from_stdout_);
+    from_stdout_ = -1;
+    const int status = wait_for(pid_);
+    pid_ = -1;
+    collect(status, dir_->dir, under_memcheck_, result);
+    result.err = read_file(dir_->dir.file("stderr"));
+    return result;
+}
+
+std::optional<traced_run> traced_writes(const std::string& path, int fd, const std::string& input)
 {
     const std::string strace = "/usr/bin/strace";
     if (access(strace.c_str(), X_OK) != 0) {
@@ -221,13 +359,13 @@ std::optional<std::vector<std::string>> traced_writes(const std::string& path, i
     run_options options;
     options.args = {"-qq", "-xx",         "-s", "100000",          "-e", "trace=write",
                     "-e",  "signal=none", "-o", dir.file("trace"), path};
+    options.input = input;
     options.env = {"ASAN_OPTIONS=detect_leaks=0"};  // LeakSanitizer cannot run under ptrace
     options.memcheck = false;
-    const run_result r = run_program(strace, options);
-    EXPECT_EQ(r.exit_code, 0) << r.err;
+    traced_run traced;
+    traced.exit_code = run_program(strace, options).exit_code;
 
     // Lines look like: write(1, "\x30\x0a", 2) = 2
-    std::vector<std::string> writes;
     std::istringstream trace(read_file(dir.file("trace")));
     const std::string prefix = "write(" + std::to_string(fd) + ", \"";
     for (std::string line; std::getline(trace, line);) {
@@ -238,22 +376,9 @@ std::optional<std::vector<std::string>> traced_writes(const std::string& path, i
         for (std::size_t i = prefix.size(); i + 3 < line.size() && line.compare(i, 2, "\\x") == 0; i += 4) {
             data.push_back(static_cast<char>(std::stoi(line.substr(i + 2, 2), nullptr, 16)));
         }
-        writes.push_back(data);
+        traced.writes.push_back(data);
     }
-    return writes;
-}
-
-long allocation_count(const std::string& path, const std::string& input)
-{
-    scratch_dir dir;
-    run_options options;
-    options.input = input;
-    options.env = {"FAILALLOC_COUNT=" + dir.file("count")};
-    options.memcheck = false;
-    const run_result r = run_program(path, options);
-    EXPECT_EQ(r.exit_code, 0) << r.err;
-    const std::string count = read_file(dir.file("count"));
-    return count.empty() ? -1 : std::stol(count);
+    return traced;
 }
 
 ::testing::AssertionResult no_memory_errors(const run_result& result)
@@ -270,10 +395,18 @@ long allocation_count(const std::string& path, const std::string& input)
 
 ::testing::AssertionResult leaks_exactly(const run_result& result, std::size_t blocks, std::size_t block_size)
 {
-    const std::string& report = result.checker_report;
     if (::testing::AssertionResult errors = no_memory_errors(result); !errors) {
         return errors;
     }
+    const auto expected_bytes = static_cast<long>(blocks * block_size);
+    if (result.allocations >= 0 &&
+        (result.blocks_in_use != static_cast<long>(blocks) || result.bytes_in_use != expected_bytes)) {
+        return ::testing::AssertionFailure() << "the allocation wrappers count " << result.bytes_in_use << " bytes in "
+                                             << result.blocks_in_use << " blocks still allocated, expected "
+                                             << expected_bytes << " bytes in " << blocks;
+    }
+
+    const std::string& report = result.checker_report;
     std::size_t leaked_bytes = 0;
     std::size_t leaked_blocks = 0;
     static const std::regex summary(R"(SUMMARY: AddressSanitizer: (\d+) byte\(s\) leaked in (\d+) allocation\(s\))");
@@ -291,8 +424,8 @@ long allocation_count(const std::string& path, const std::string& input)
     if (!result.checked || (leaked_blocks == blocks && leaked_bytes == blocks * block_size)) {
         return ::testing::AssertionSuccess();
     }
-    return ::testing::AssertionFailure() << "leaked " << leaked_bytes << " bytes in " << leaked_blocks
-                                         << " allocations, expected " << blocks * block_size << " bytes in " << blocks
-                                         << ":\n"
+    return ::testing::AssertionFailure() << "the memory checker found " << leaked_bytes << " bytes in " << leaked_blocks
+                                         << " blocks still allocated, expected " << blocks * block_size << " bytes in "
+                                         << blocks << ":\n"
                                          << report;
 }

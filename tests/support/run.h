@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/types.h>
+
 #include <cstddef>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -18,44 +21,81 @@ struct run_result {
     // valgrind memcheck when LISTS_TEST_MEMCHECK is set; otherwise empty.
     std::string checker_report;
     bool checked = false;  // whether a memory checker watched the run
+    // The account of the allocation wrappers of a test build at exit: the
+    // allocations asked for and the blocks and bytes still allocated; -1 for
+    // a program without the wrappers, or one that did not exit.
+    long allocations = -1;
+    long blocks_in_use = -1;
+    long bytes_in_use = -1;
 };
 
 struct run_options {
     std::vector<std::string> args;  // arguments after the program's name
     std::string input;              // the whole of standard input
     std::vector<std::string> env;   // NAME=VALUE entries added to the environment
+    std::string stdin_path;         // when set, standard input is this file (input is ignored)
     std::string stdout_path;        // when set, standard output goes to this file
     std::string stderr_path;        // when set, standard error goes to this file
+    bool close_stdin = false;       // start the program with standard input closed
     bool close_stdout = false;      // start the program with standard output closed
     bool close_stderr = false;      // start the program with standard error closed
+    bool stderr_to_stdout = false;  // standard error shares standard output's file, as with 2>&1
+    long stdout_limit = -1;         // when not -1, writes past this many bytes of standard output fail
     bool memcheck = true;           // run under memcheck when LISTS_TEST_MEMCHECK is set
 };
 
-// Runs the program at path and waits for it to end.
+// Runs the program at path and waits for it to end. A test environment that
+// cannot run it (no fork, no scratch folder) throws std::runtime_error.
 run_result run_program(const std::string& path, const run_options& options = {});
 
 // The same, with only standard input and environment entries given.
 run_result run_program(const std::string& path, const std::string& input, const std::vector<std::string>& env = {});
 
+// A program started with its standard input and output on pipes, so that a
+// test can answer it prompt by prompt, under the same environment and
+// memory-checker rules as run_program; standard error goes to a file. The
+// program is killed if it has not been waited for when this goes away.
+class spawned {
+public:
+    explicit spawned(const std::string& path, const run_options& options = {});
+    ~spawned();
+    spawned(const spawned&) = delete;
+    spawned& operator=(const spawned&) = delete;
+
+    int to_stdin() const { return to_stdin_; }
+    int from_stdout() const { return from_stdout_; }
+
+    // Closes the program's standard input, waits for the program to end (a
+    // minute at most, then it is killed) and gives what it left behind,
+    // with the rest of its standard output.
+    run_result wait();
+
+private:
+    struct scratch;
+    std::unique_ptr<scratch> dir_;
+    pid_t pid_ = -1;
+    int to_stdin_ = -1;
+    int from_stdout_ = -1;
+    bool under_memcheck_ = false;
+};
+
 // Succeeds when the memory checkers found no memory error; leaks are not
 // looked at.
 ::testing::AssertionResult no_memory_errors(const run_result& result);
 
-// Succeeds when the memory checkers found nothing but leaks, and the leaks
-// are exactly `blocks` allocations of `block_size` bytes each. Without a
-// checker (a plain build, LISTS_TEST_MEMCHECK unset) it checks nothing.
+// Succeeds when the memory checkers found nothing but leaks, and the blocks
+// left allocated at exit are exactly `blocks` allocations of `block_size`
+// bytes each, as counted by the allocation wrappers of a test build and by
+// the memory checker. A run with neither is not checked.
 ::testing::AssertionResult leaks_exactly(const run_result& result, std::size_t blocks, std::size_t block_size);
 
-// The data of every write(2) that the program at path makes to file
-// descriptor fd, in order, traced with strace; nullopt where strace is not
-// installed. A run that does not end with status 0 fails the test.
-std::optional<std::vector<std::string>> traced_writes(const std::string& path, int fd);
-
-// How many allocations the program's own code makes, as counted by a test
-// build linked with the failalloc wrappers.
-long allocation_count(const std::string& path, const std::string& input);
-
-// Reads a whole file; fails the test when it cannot.
-std::string read_file(const std::string& path);
+// The data of every write(2) that a run of the program at path makes to file
+// descriptor fd, in order, traced with strace, and the run's exit status;
+// nullopt where strace is not installed.
+struct traced_run {
+    std::vector<std::string> writes;
+    int exit_code = -1;
+};
+std::optional<traced_run> traced_writes(const std::string& path, int fd, const std::string& input = "");
 
 #endif
