@@ -5,10 +5,10 @@
 
 // The outcome of one read of a decimal integer.
 enum class odczyt {
-    ok,            // a number was read and stored
-    brak_liczby,   // no number at the read position (other text, end of input)
-    poza_zakresem, // a number was read whole but does not fit in an int
-    blad_odczytu   // reading from the stream failed (an input error, not the end of input)
+    ok,             // a number was read and stored
+    brak_liczby,    // no number at the read position (other text, end of input)
+    poza_zakresem,  // a number was read whole but does not fit in an int
+    blad_odczytu    // reading from the stream failed (an input error, not the end of input)
 };
 
 // Reads one decimal integer from in, in the way the "%d" conversion of scanf

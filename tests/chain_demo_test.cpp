@@ -38,6 +38,21 @@ TEST(chain_demo, narrates_the_ten_values_and_the_teardown_on_standard_error_only
     }
 }
 
+// The teardown is narrated too: when only it cannot be written, the run fails.
+TEST(chain_demo, a_teardown_that_cannot_be_written_fails_the_run)
+{
+    std::string building = created() + stored(9);
+    for (int v = 8; v >= 0; --v) {
+        building += appended(v, 9 - v);
+    }
+    run_options options;
+    options.file_size_limit = static_cast<long>(building.size());
+    options.memcheck = false;  // valgrind's log would not fit under the limit
+    const run_result r = run_program(CHAIN_DEMO, options);
+    EXPECT_EQ(r.err, building);
+    EXPECT_EQ(r.exit_code, 1);
+}
+
 TEST(chain_demo, a_value_whose_node_cannot_be_allocated_is_lost_and_the_run_goes_on)
 {
     // The third successor would hold 6.

@@ -53,8 +53,10 @@ INSTANTIATE_TEST_SUITE_P(
         read_case{{"number_ends_at_the_first_other_character"}, "12abc", {{r::ok, 12}, {r::brak_liczby, 12}}, "abc"},
         read_case{{"word_stays_unread"}, "abc 5", {{r::brak_liczby, 42}, {r::brak_liczby, 42}}, "abc 5"},
         read_case{{"end_of_input"}, "  ", {{r::brak_liczby, 42}, {r::brak_liczby, 42}}, ""},
-        read_case{
-            {"sign_without_digits_is_consumed"}, "- 5 +x", {{r::brak_liczby, 42}, {r::ok, 5}, {r::brak_liczby, 5}}, "x"},
+        read_case{{"sign_without_digits_is_consumed"},
+                  "- 5 +x",
+                  {{r::brak_liczby, 42}, {r::ok, 5}, {r::brak_liczby, 5}},
+                  "x"},
         read_case{{"limits_of_int"}, "2147483647 -2147483648", {{r::ok, 2147483647}, {r::ok, -2147483647 - 1}}, ""},
         read_case{{"the_limits_followed_by_a_digit"},
                   "21474836470 -21474836480 7",

@@ -145,17 +145,18 @@ TEST_P(szukaj_pelem_test, traces_the_visited_elements_and_returns_the_one_before
     EXPECT_EQ(list.values(), c.values);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    list_ops, szukaj_pelem_test,
-    ::testing::Values(search_case{{"match_in_the_middle"}, {0, 10, 20, 30}, 20, "Szukam 20\n1.a=0\n2.a=10\n3.a=20\n", 1},
-                      search_case{{"no_match"}, {0, 10, 20}, 99, "Szukam 99\n1.a=0\n2.a=10\n3.a=20\n", -1},
-                      search_case{{"first_element_matches"}, {0, 10}, 0, "Szukam 0\n1.a=0\n", 0},
-                      search_case{{"second_element_matches"}, {0, 10}, 10, "Szukam 10\n1.a=0\n2.a=10\n", 0},
-                      search_case{{"first_of_several_matches"}, {0, 7, 8, 7}, 7, "Szukam 7\n1.a=0\n2.a=7\n", 0},
-                      search_case{{"last_element_matches"}, {1, 2, 3}, 3, "Szukam 3\n1.a=1\n2.a=2\n3.a=3\n", 1},
-                      search_case{{"negative_value"}, {0, -5}, -5, "Szukam -5\n1.a=0\n2.a=-5\n", 0},
-                      search_case{{"empty_list"}, {}, 5, "Szukam 5\n", -1}),
-    ::testing::PrintToStringParamName());
+INSTANTIATE_TEST_SUITE_P(list_ops, szukaj_pelem_test,
+                         ::testing::Values(
+                             search_case{
+                                 {"match_in_the_middle"}, {0, 10, 20, 30}, 20, "Szukam 20\n1.a=0\n2.a=10\n3.a=20\n", 1},
+                             search_case{{"no_match"}, {0, 10, 20}, 99, "Szukam 99\n1.a=0\n2.a=10\n3.a=20\n", -1},
+                             search_case{{"first_element_matches"}, {0, 10}, 0, "Szukam 0\n1.a=0\n", 0},
+                             search_case{{"second_element_matches"}, {0, 10}, 10, "Szukam 10\n1.a=0\n2.a=10\n", 0},
+                             search_case{{"first_of_several_matches"}, {0, 7, 8, 7}, 7, "Szukam 7\n1.a=0\n2.a=7\n", 0},
+                             search_case{{"last_element_matches"}, {1, 2, 3}, 3, "Szukam 3\n1.a=1\n2.a=2\n3.a=3\n", 1},
+                             search_case{{"negative_value"}, {0, -5}, -5, "Szukam -5\n1.a=0\n2.a=-5\n", 0},
+                             search_case{{"empty_list"}, {}, 5, "Szukam 5\n", -1}),
+                         ::testing::PrintToStringParamName());
 
 TEST_F(list_ops, kasuj_unlinks_and_frees_the_element_after_prev)
 {

@@ -101,8 +101,14 @@ TEST_P(list_demo_dialogue, writes_exactly_the_expected_streams)
 INSTANTIATE_TEST_SUITE_P(
     list_demo, list_demo_dialogue,
     ::testing::Values(
-        dialogue_case{
-            {"all_values_on_one_line"}, "10 20 30 40 50 30", {}, {0, 10, 20, 30, 40, 50}, 30, 4, {0, 10, 20, 40, 50}, ""},
+        dialogue_case{{"all_values_on_one_line"},
+                      "10 20 30 40 50 30",
+                      {},
+                      {0, 10, 20, 30, 40, 50},
+                      30,
+                      4,
+                      {0, 10, 20, 40, 50},
+                      ""},
         dialogue_case{{"any_white_space_separates"},
                       "1\t2\r\n3\v4\f5\n\n\n  3\n",
                       {},
@@ -135,14 +141,8 @@ INSTANTIATE_TEST_SUITE_P(
                       2,
                       {0, 8, 7, 9, 7},
                       ""},
-        dialogue_case{{"negative_values"},
-                      "-1 -2 -3 -4 -5 -5\n",
-                      {},
-                      {0, -1, -2, -3, -4, -5},
-                      -5,
-                      6,
-                      {0, -1, -2, -3, -4},
-                      ""},
+        dialogue_case{
+            {"negative_values"}, "-1 -2 -3 -4 -5 -5\n", {}, {0, -1, -2, -3, -4, -5}, -5, 6, {0, -1, -2, -3, -4}, ""},
         dialogue_case{{"value_in_no_element_deletes_nothing"},
                       "1 2 3 4 5 99\n",
                       {},
@@ -314,8 +314,13 @@ TEST(list_demo, an_input_error_is_reported_at_every_read_and_fails_the_run)
     }
 }
 
-// With both streams on one file, as with 2>&1, every message stands where
-// the program wrote it, as on a terminal.
+void send(int fd, const std::string& text)
+{
+    ASSERT_EQ(write(fd, text.data(), text.size()), static_cast<ssize_t>(text.size()));
+}
+
+// With both streams on one pipe, as with 2>&1 | less, every message stands
+// where the program wrote it, as on a terminal.
 struct merged_case : named_case {
     std::string input;
     std::vector<std::string> env;
@@ -328,10 +333,11 @@ TEST_P(list_demo_merged, keeps_every_message_in_its_place)
 {
     const merged_case& c = GetParam();
     run_options options;
-    options.input = c.input;
     options.env = c.env;
     options.stderr_to_stdout = true;
-    const run_result r = run_program(LIST_DEMO_CHECKED, options);
+    spawned program(LIST_DEMO_CHECKED, options);
+    send(program.to_stdin(), c.input);
+    const run_result r = program.wait();
     EXPECT_EQ(r.out, c.log);
     EXPECT_EQ(r.exit_code, 0);
 }
@@ -349,7 +355,8 @@ INSTANTIATE_TEST_SUITE_P(
                     "7 x\n",
                     {},
                     times(1, prompt + "\n") + times(4, prompt + no_number + "\n") + lines({0, 7, 7, 7, 7, 7}) +
-                        "Podaj nr elementu kasowanego:" + no_number + "Szukam 7\n1.a=0\n2.a=7\n" + lines({0, 7, 7, 7, 7})},
+                        "Podaj nr elementu kasowanego:" + no_number + "Szukam 7\n1.a=0\n2.a=7\n" +
+                        lines({0, 7, 7, 7, 7})},
         merged_case{{"a_failed_creation_is_reported_after_the_line_end_of_its_prompt"},
                     "10 20 30 40 50 10\n",
                     {"FAILALLOC_AT=3"},
@@ -391,11 +398,6 @@ std::string read_until(int fd, const std::string& text)
         seen.append(buffer, 0, static_cast<std::size_t>(n));
     }
     return seen;
-}
-
-void send(int fd, const std::string& text)
-{
-    ASSERT_EQ(write(fd, text.data(), text.size()), static_cast<ssize_t>(text.size()));
 }
 
 TEST(list_demo, each_prompt_is_written_before_the_program_waits_for_input)

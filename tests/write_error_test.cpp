@@ -10,6 +10,8 @@
 
 namespace {
 
+// How a stream is broken; the cut standard output of list_demo takes the
+// dialogue up to its last listing and no more.
 enum class broken { stdout_full, stdout_closed, stdout_cut, stderr_full, stderr_closed };
 
 struct write_error_case : named_case {
@@ -41,10 +43,11 @@ TEST_P(write_error, output_that_cannot_be_written_ends_the_run_with_status_1)
     options.stderr_path = c.stream == broken::stderr_full ? "/dev/full" : "";
     options.close_stdout = c.stream == broken::stdout_closed;
     options.close_stderr = c.stream == broken::stderr_closed;
-    options.stdout_limit = c.stream == broken::stdout_cut ? static_cast<long>(before_last_listing.size()) : -1;
+    const bool cut = c.stream == broken::stdout_cut;
+    options.file_size_limit = cut ? static_cast<long>(before_last_listing.size()) : -1;
     // valgrind opens files of its own at start-up, which would take the place
     // of a closed stream, and its log would not fit under a file size limit.
-    options.memcheck = !options.close_stdout && !options.close_stderr && options.stdout_limit < 0;
+    options.memcheck = !options.close_stdout && !options.close_stderr && !cut;
     const run_result r = run_program(c.program, options);
 
     EXPECT_EQ(r.exit_code, c.exit_code);
@@ -62,22 +65,64 @@ const std::string dialogue = before_last_listing + "0\n1\n2\n3\n4\n5\n";
 INSTANTIATE_TEST_SUITE_P(
     programs, write_error,
     ::testing::Values(
-        write_error_case{{"list_demo_stdout_full"}, LIST_DEMO, "1 2 3 4 5 3\n", broken::stdout_full, std::nullopt,
-                         message, 1, 5, sizeof(element)},
-        write_error_case{{"list_demo_stdout_closed"}, LIST_DEMO, "1 2 3 4 5 9\n", broken::stdout_closed, std::nullopt,
-                         nothing_to_delete + message, 1, 6, sizeof(element)},
-        write_error_case{{"list_demo_last_listing_cut_off"}, LIST_DEMO, "1 2 3 4 5 9\n", broken::stdout_cut,
-                         before_last_listing, nothing_to_delete + message, 1, 6, sizeof(element)},
-        write_error_case{{"list_demo_stderr_full"}, LIST_DEMO, "1 2 3 4 5 9\n", broken::stderr_full, dialogue, "", 1,
-                         6, sizeof(element)},
-        write_error_case{{"list_demo_stderr_closed"}, LIST_DEMO, "1 2 3 4 5 9\n", broken::stderr_closed, dialogue, "",
-                         1, 6, sizeof(element)},
-        write_error_case{{"list_demo_stderr_full_without_a_message"}, LIST_DEMO, "1 2 3 4 5 3\n", broken::stderr_full,
-                         std::nullopt, "", 0, 5, sizeof(element)},
-        write_error_case{{"elem_demo_stdout_full"}, ELEM_DEMO, "", broken::stdout_full, std::nullopt, message, 1, 9,
-                         sizeof(elem_int)},
-        write_error_case{{"elem_demo_stdout_closed"}, ELEM_DEMO, "", broken::stdout_closed, std::nullopt, message, 1, 9,
-                         sizeof(elem_int)},
+        write_error_case{{"list_demo_stdout_full"},
+                         LIST_DEMO,
+                         "1 2 3 4 5 3\n",
+                         broken::stdout_full,
+                         {},
+                         message,
+                         1,
+                         5,
+                         sizeof(element)},
+        write_error_case{{"list_demo_stdout_closed"},
+                         LIST_DEMO,
+                         "1 2 3 4 5 9\n",
+                         broken::stdout_closed,
+                         {},
+                         nothing_to_delete + message,
+                         1,
+                         6,
+                         sizeof(element)},
+        write_error_case{{"list_demo_last_listing_cut_off"},
+                         LIST_DEMO,
+                         "1 2 3 4 5 9\n",
+                         broken::stdout_cut,
+                         before_last_listing,
+                         nothing_to_delete + message,
+                         1,
+                         6,
+                         sizeof(element)},
+        write_error_case{{"list_demo_stderr_full"},
+                         LIST_DEMO,
+                         "1 2 3 4 5 9\n",
+                         broken::stderr_full,
+                         dialogue,
+                         "",
+                         1,
+                         6,
+                         sizeof(element)},
+        write_error_case{{"list_demo_stderr_closed"},
+                         LIST_DEMO,
+                         "1 2 3 4 5 9\n",
+                         broken::stderr_closed,
+                         dialogue,
+                         "",
+                         1,
+                         6,
+                         sizeof(element)},
+        write_error_case{{"list_demo_stderr_full_without_a_message"},
+                         LIST_DEMO,
+                         "1 2 3 4 5 3\n",
+                         broken::stderr_full,
+                         {},
+                         "",
+                         0,
+                         5,
+                         sizeof(element)},
+        write_error_case{
+            {"elem_demo_stdout_full"}, ELEM_DEMO, "", broken::stdout_full, {}, message, 1, 9, sizeof(elem_int)},
+        write_error_case{
+            {"elem_demo_stdout_closed"}, ELEM_DEMO, "", broken::stdout_closed, {}, message, 1, 9, sizeof(elem_int)},
         write_error_case{{"chain_demo_stderr_full"}, CHAIN_DEMO, "", broken::stderr_full, "", "", 1, 0, 0},
         write_error_case{{"chain_demo_stderr_closed"}, CHAIN_DEMO, "", broken::stderr_closed, "", "", 1, 0, 0}),
     ::testing::PrintToStringParamName());

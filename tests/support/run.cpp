@@ -173,8 +173,8 @@ pid_t start(const std::string& path, const run_options& options, const scratch_d
         if (options.close_stderr) {
             close(2);
         }
-        if (options.stdout_limit >= 0) {
-            const auto limit = static_cast<rlim_t>(options.stdout_limit);
+        if (options.file_size_limit >= 0) {
+            const auto limit = static_cast<rlim_t>(options.file_size_limit);
             const rlimit size{limit, limit};
             if (std::signal(SIGXFSZ, SIG_IGN) == SIG_ERR || setrlimit(RLIMIT_FSIZE, &size) != 0) {
                 _exit(127);
@@ -264,7 +264,8 @@ run_result run_program(const std::string& path, const run_options& options)
     const std::string err_path = options.stderr_path.empty() ? dir.file("stderr") : options.stderr_path;
     const int in = open_file(in_path, O_RDONLY);
     const int out = open_file(out_path, O_WRONLY | O_CREAT | O_TRUNC);
-    const int err = options.stderr_to_stdout ? fcntl(out, F_DUPFD_CLOEXEC, 0) : open_file(err_path, O_WRONLY | O_CREAT | O_TRUNC);
+    const int err =
+        options.stderr_to_stdout ? fcntl(out, F_DUPFD_CLOEXEC, 0) : open_file(err_path, O_WRONLY | O_CREAT | O_TRUNC);
     if (err < 0) {
         broken("dup");
     }
@@ -304,8 +305,13 @@ spawned::spawned(const std::string& path, const run_options& options) : dir_(std
     if (pipe2(to_child.data(), O_CLOEXEC) != 0 || pipe2(from_child.data(), O_CLOEXEC) != 0) {
         broken("pipe");
     }
-    const int err = open_file(dir_->dir.file("stderr"), O_WRONLY | O_CREAT | O_TRUNC);
+    const int err = options.stderr_to_stdout ? fcntl(from_child[1], F_DUPFD_CLOEXEC, 0)
+                                             : open_file(dir_->dir.file("stderr"), O_WRONLY | O_CREAT | O_TRUNC);
+    if (err < 0) {
+        broken("dup");
+    }
     under_memcheck_ = options.memcheck && memcheck_asked_for();
+    merged_ = options.stderr_to_stdout;
     pid_ = start(path, options, dir_->dir, {to_child[0], from_child[1], err}, under_memcheck_);
     close(to_child[0]);
     close(from_child[1]);
@@ -345,7 +351,9 @@ run_result spawned::wait()
     const int status = wait_for(pid_);
     pid_ = -1;
     collect(status, dir_->dir, under_memcheck_, result);
-    result.err = read_file(dir_->dir.file("stderr"));
+    if (!merged_) {
+        result.err = read_file(dir_->dir.file("stderr"));
+    }
     return result;
 }
 
@@ -401,9 +409,9 @@ std::optional<traced_run> traced_writes(const std::string& path, int fd, const s
     const auto expected_bytes = static_cast<long>(blocks * block_size);
     if (result.allocations >= 0 &&
         (result.blocks_in_use != static_cast<long>(blocks) || result.bytes_in_use != expected_bytes)) {
-        return ::testing::AssertionFailure() << "the allocation wrappers count " << result.bytes_in_use << " bytes in "
-                                             << result.blocks_in_use << " blocks still allocated, expected "
-                                             << expected_bytes << " bytes in " << blocks;
+        return ::testing::AssertionFailure()
+               << "the allocation wrappers count " << result.bytes_in_use << " bytes in " << result.blocks_in_use
+               << " blocks still allocated, expected " << expected_bytes << " bytes in " << blocks;
     }
 
     const std::string& report = result.checker_report;

@@ -40,7 +40,7 @@ struct run_options {
     bool close_stdout = false;      // start the program with standard output closed
     bool close_stderr = false;      // start the program with standard error closed
     bool stderr_to_stdout = false;  // standard error shares standard output's file, as with 2>&1
-    long stdout_limit = -1;         // when not -1, writes past this many bytes of standard output fail
+    long file_size_limit = -1;      // when not -1, writes past this many bytes of a file fail
     bool memcheck = true;           // run under memcheck when LISTS_TEST_MEMCHECK is set
 };
 
@@ -53,7 +53,8 @@ run_result run_program(const std::string& path, const std::string& input, const 
 
 // A program started with its standard input and output on pipes, so that a
 // test can answer it prompt by prompt, under the same environment and
-// memory-checker rules as run_program; standard error goes to a file. The
+// memory-checker rules as run_program; standard error goes to a file, or to
+// the same pipe with stderr_to_stdout (input and the paths are ignored). The
 // program is killed if it has not been waited for when this goes away.
 class spawned {
 public:
@@ -77,6 +78,7 @@ private:
     int to_stdin_ = -1;
     int from_stdout_ = -1;
     bool under_memcheck_ = false;
+    bool merged_ = false;
 };
 
 // Succeeds when the memory checkers found no memory error; leaks are not
