@@ -1,5 +1,6 @@
 #include "failalloc.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -11,10 +12,17 @@ namespace {
 // says so by counting them as never released.
 constexpr std::size_t max_blocks = 4096;
 
+// Addresses are kept disguised, so that the table does not make the blocks
+// it lists reachable in the eyes of a leak checker.
 struct block {
-    void* address;
+    std::uintptr_t disguised;
     std::size_t size;
 };
+
+std::uintptr_t disguise(void* address)
+{
+    return ~reinterpret_cast<std::uintptr_t>(address);
+}
 
 struct state {
     long seen = 0;
@@ -97,7 +105,7 @@ void handed_out(void* address, std::size_t size, bool fill)
     ++s.blocks_in_use;
     s.bytes_in_use += static_cast<long>(size);
     if (s.used < max_blocks) {
-        s.blocks[s.used++] = block{address, size};
+        s.blocks[s.used++] = block{disguise(address), size};
     }
 }
 
@@ -108,7 +116,7 @@ void released(void* address)
     }
     state& s = current();
     for (std::size_t i = 0; i < s.used; ++i) {
-        if (s.blocks[i].address == address) {
+        if (s.blocks[i].disguised == disguise(address)) {
             --s.blocks_in_use;
             s.bytes_in_use -= static_cast<long>(s.blocks[i].size);
             s.blocks[i] = s.blocks[--s.used];

@@ -120,8 +120,10 @@ pid_t start(const std::string& path, const run_options& options, const scratch_d
     if (sanitized()) {
         // Reports go to files of their own, so that standard error is
         // compared as the program wrote it; leaks are judged by leaks_exactly,
-        // from the roots that outlive main only.
-        added.push_back("ASAN_OPTIONS=detect_leaks=1:log_path=" + dir.file("san"));
+        // from the roots that outlive main only. A leak report would not fit
+        // under a file size limit.
+        const bool leaks = options.file_size_limit < 0;
+        added.push_back("ASAN_OPTIONS=detect_leaks=" + std::string(leaks ? "1" : "0") + ":log_path=" + dir.file("san"));
         added.push_back("LSAN_OPTIONS=exitcode=0:use_stacks=0:use_registers=0");
         added.push_back("UBSAN_OPTIONS=print_stacktrace=1:log_path=" + dir.file("san"));
     }
@@ -209,11 +211,18 @@ int wait_for(pid_t child)
     }
 }
 
+// Whether a memory checker looks for leaks in the run: a sanitizer build
+// does unless a file size limit leaves no room for its report.
+bool leaks_checked(const run_options& options, bool under_memcheck)
+{
+    return (sanitized() && options.file_size_limit < 0) || under_memcheck;
+}
+
 // How the child ended and what the checkers and the allocation wrappers
 // left in the scratch folder.
-void collect(int status, const scratch_dir& dir, bool under_memcheck, run_result& result)
+void collect(int status, const scratch_dir& dir, bool leaks_checked, run_result& result)
 {
-    result.checked = sanitized() || under_memcheck;
+    result.checked = leaks_checked;
     if (WIFEXITED(status)) {
         result.exit_code = WEXITSTATUS(status);
     } else if (WIFSIGNALED(status)) {
@@ -276,7 +285,7 @@ run_result run_program(const std::string& path, const run_options& options)
     close(err);
 
     run_result result;
-    collect(wait_for(child), dir, under_memcheck, result);
+    collect(wait_for(child), dir, leaks_checked(options, under_memcheck), result);
     if (options.stdout_path.empty()) {
         result.out = read_file(out_path);
     }
@@ -310,9 +319,10 @@ spawned::spawned(const std::string& path, const run_options& options) : dir_(std
     if (err < 0) {
         broken("dup");
     }
-    under_memcheck_ = options.memcheck && memcheck_asked_for();
+    const bool under_memcheck = options.memcheck && memcheck_asked_for();
     merged_ = options.stderr_to_stdout;
-    pid_ = start(path, options, dir_->dir, {to_child[0], from_child[1], err}, under_memcheck_);
+    leaks_checked_ = leaks_checked(options, under_memcheck);
+    pid_ = start(path, options, dir_->dir, {to_child[0], from_child[1], err}, under_memcheck);
     close(to_child[0]);
     close(from_child[1]);
     close(err);
@@ -350,7 +360,7 @@ run_result spawned::wait()
     from_stdout_ = -1;
     const int status = wait_for(pid_);
     pid_ = -1;
-    collect(status, dir_->dir, under_memcheck_, result);
+    collect(status, dir_->dir, leaks_checked_, result);
     if (!merged_) {
         result.err = read_file(dir_->dir.file("stderr"));
     }

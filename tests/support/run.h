@@ -20,7 +20,7 @@ struct run_result {
     // What the memory checkers reported: the sanitizers in a sanitizer build,
     // valgrind memcheck when LISTS_TEST_MEMCHECK is set; otherwise empty.
     std::string checker_report;
-    bool checked = false;  // whether a memory checker watched the run
+    bool checked = false;  // whether a memory checker looked for leaks
     // The account of the allocation wrappers of a test build at exit: the
     // allocations asked for and the blocks and bytes still allocated; -1 for
     // a program without the wrappers, or one that did not exit.
@@ -77,8 +77,8 @@ private:
     pid_t pid_ = -1;
     int to_stdin_ = -1;
     int from_stdout_ = -1;
-    bool under_memcheck_ = false;
     bool merged_ = false;
+    bool leaks_checked_ = false;
 };
 
 // Succeeds when the memory checkers found no memory error; leaks are not
