@@ -25,8 +25,8 @@ void report(const char* message)
 }
 
 // Reads the next number into input; a failed read says why on standard error
-// and leaves input as it was. Returns false after an input error.
-bool read_into(int& input)
+// and leaves input as it was.
+void read_into(int& input)
 {
     switch (czytaj_liczbe(stdin, input)) {
     case odczyt::ok:
@@ -39,9 +39,8 @@ bool read_into(int& input)
         break;
     case odczyt::blad_odczytu:
         report("blad odczytu ze standardowego wejscia \n");
-        return false;
+        break;
     }
-    return true;
 }
 
 }  // namespace
@@ -53,18 +52,17 @@ int main()
     auto* anchor = static_cast<element*>(std::calloc(1, sizeof(element)));
     element* last = anchor;
     int input = 0;
-    bool input_ok = true;
 
     for (int counter = 0; counter < 5; ++counter) {
         prompt("Podaj costam:");
-        input_ok = read_into(input) && input_ok;
+        read_into(input);
         std::printf("\n");
         last = utworz_elem(input, last);
     }
     pokaz(anchor);
 
     prompt("Podaj nr elementu kasowanego:");
-    input_ok = read_into(input) && input_ok;
+    read_into(input);
     element* found = szukaj_pelem(input, anchor);
     if (found == nullptr || found->next == nullptr) {
         report("nie mam czego kasowac \n");
@@ -74,10 +72,11 @@ int main()
     pokaz(anchor);
 
     // Output that could not be written is a failure, not a finished dialogue;
-    // so are input that could not be read and a message that was lost.
+    // so are input that could not be read and a message that was lost. The
+    // streams keep their error flags from the first failure on.
     if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0) {
         report("blad zapisu na standardowe wyjscie \n");
         return 1;
     }
-    return input_ok && std::ferror(stderr) == 0 ? 0 : 1;
+    return std::ferror(stdin) == 0 && std::ferror(stderr) == 0 ? 0 : 1;
 }

@@ -127,4 +127,22 @@ INSTANTIATE_TEST_SUITE_P(
         write_error_case{{"chain_demo_stderr_closed"}, CHAIN_DEMO, "", broken::stderr_closed, "", "", 1, 0, 0}),
     ::testing::PrintToStringParamName());
 
+// The error flag of standard output counts, not only the last flush: here
+// the chain is empty, so nothing is left to write at the end.
+TEST(write_error, a_failure_before_the_end_is_not_forgotten)
+{
+    run_options options;
+    options.input = "1 2 3 4 5 3\n";
+    options.env = {"FAILALLOC_AT=1"};
+    options.stdout_path = "/dev/full";
+    const run_result r = run_program(LIST_DEMO_CHECKED, options);
+    std::string err;
+    for (int i = 0; i < 5; ++i) {
+        err += "nie mam do czego podlaczyc \n";
+    }
+    EXPECT_EQ(r.err, err + nothing_to_delete + message);
+    EXPECT_EQ(r.exit_code, 1);
+    EXPECT_TRUE(leaks_exactly(r, 0, 0));
+}
+
 }  // namespace

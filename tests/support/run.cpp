@@ -251,7 +251,7 @@ void add_valgrind_counts(const std::string& report, const std::string& label, st
         if (std::regex_search(rest, match, line)) {
             auto number = [](std::string text) {
                 text.erase(std::remove(text.begin(), text.end(), ','), text.end());
-                return static_cast<std::size_t>(std::stoul(text));
+                return std::stoul(text);
             };
             bytes += number(match[1]);
             blocks += number(match[2]);
