@@ -17,7 +17,9 @@ cmake --install "$build" --prefix "$prefix" >/dev/null
 
 for f in bin/list_demo bin/chain_demo bin/elem_demo lib/wenzel.o include/wenzel.h \
   lib/elem_demo_main.o lib/elem_int.o lib/elem.o include/elem.h include/elem_int.h \
-  lib/cmake/lists/listsConfig.cmake lib/cmake/lists/listsConfigVersion.cmake; do
+  lib/cmake/lists/listsConfig.cmake lib/cmake/lists/listsConfigVersion.cmake \
+  share/man/man1/list_demo.1 share/man/man1/chain_demo.1 share/man/man1/elem_demo.1 \
+  share/doc/lists/README.md share/doc/lists/CHANGELOG.md share/doc/lists/LICENSE; do
   [[ -e $prefix/$f ]] || fail "not installed: $f"
 done
 if grep -rlF -e "$prefix" -e "$source" -e "$build" "$prefix"; then
@@ -85,12 +87,15 @@ consume() {
 }
 consume "$prefix" installed
 
-# A version of another major number is refused.
-if cmake -S "$here/consumer" -B "$work/consumer-99" -DCMAKE_PREFIX_PATH="$prefix" -DLISTS_VERSION=99 \
-  >"$work/consumer-99.log" 2>&1; then
-  fail "find_package(lists 99) accepted version $(grep -o '1\.[0-9.]*' "$work/consumer-99.log" | head -n 1)"
-fi
-grep -q 'version: 1\.0\.0' "$work/consumer-99.log" || { cat "$work/consumer-99.log"; fail "no version refusal"; }
+# A version of another major number is refused, older or newer.
+for version in 99 0.9; do
+  log=$work/consumer-$version.log
+  if cmake -S "$here/consumer" -B "$work/consumer-$version" -DCMAKE_PREFIX_PATH="$prefix" -DLISTS_VERSION=$version \
+    >"$log" 2>&1; then
+    fail "find_package(lists $version) accepted version 1.0.0"
+  fi
+  grep -q 'version: 1\.0\.0' "$log" || { cat "$log"; fail "find_package(lists $version) failed for another reason"; }
+done
 
 # The tree moved elsewhere: nothing in it may point back to where it was.
 mv "$prefix" "$work/moved"
