@@ -1,5 +1,6 @@
 #include "failalloc.h"
 
+#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -21,14 +22,15 @@ struct block {
 
 std::uintptr_t disguise(void* address)
 {
-    return ~reinterpret_cast<std::uintptr_t>(address);
+    // The number is only compared, never turned back into a pointer.
+    return ~reinterpret_cast<std::uintptr_t>(address);  // NOLINT(cppcoreguidelines-pro-type-reinterpret-cast)
 }
 
 struct state {
     long seen = 0;
     long first_failing = 0;  // 0: none fails
     bool onwards = false;
-    block blocks[max_blocks] = {};
+    std::array<block, max_blocks> blocks{};
     std::size_t used = 0;  // entries of blocks in use, released ones included
     long blocks_in_use = 0;
     long bytes_in_use = 0;
@@ -105,7 +107,7 @@ void handed_out(void* address, std::size_t size, bool fill)
     ++s.blocks_in_use;
     s.bytes_in_use += static_cast<long>(size);
     if (s.used < max_blocks) {
-        s.blocks[s.used++] = block{disguise(address), size};
+        s.blocks.at(s.used++) = block{disguise(address), size};
     }
 }
 
@@ -116,10 +118,10 @@ void released(void* address)
     }
     state& s = current();
     for (std::size_t i = 0; i < s.used; ++i) {
-        if (s.blocks[i].disguised == disguise(address)) {
+        if (s.blocks.at(i).disguised == disguise(address)) {
             --s.blocks_in_use;
-            s.bytes_in_use -= static_cast<long>(s.blocks[i].size);
-            s.blocks[i] = s.blocks[--s.used];
+            s.bytes_in_use -= static_cast<long>(s.blocks.at(i).size);
+            s.blocks.at(i) = s.blocks.at(--s.used);
             return;
         }
     }

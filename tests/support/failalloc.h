@@ -26,8 +26,8 @@ long count();          // allocations asked for since the last call above
 // records a block handed out, filling it with the pattern unless asked not
 // to; and takes a released block off the account.
 bool next_fails();
-void handed_out(void* block, std::size_t size, bool fill = true);
-void released(void* block);
+void handed_out(void* address, std::size_t size, bool fill = true);
+void released(void* address);
 
 }  // namespace failalloc
 
