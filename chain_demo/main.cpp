@@ -7,6 +7,8 @@
 // program's output: when standard error cannot be written, the run fails.
 int main()
 {
+    // The root lives in a scope of its own, so that the teardown and its
+    // narration are over before standard error is checked.
     {
         wenzel root;
         for (int counter = 10; counter != 0;) {

@@ -59,12 +59,12 @@ private:
     element* first_ = nullptr;
 };
 
-class list_ops : public ::testing::Test {
+class func : public ::testing::Test {
 protected:
     void TearDown() override { failalloc::reset(); }
 };
 
-TEST_F(list_ops, utworz_elem_links_a_new_last_element)
+TEST_F(func, utworz_elem_links_a_new_last_element)
 {
     chain list({0, 10});
     element* created = nullptr;
@@ -79,7 +79,7 @@ TEST_F(list_ops, utworz_elem_links_a_new_last_element)
     EXPECT_EQ(output.err, "");
 }
 
-TEST_F(list_ops, utworz_elem_overwrites_the_successor_of_prev)
+TEST_F(func, utworz_elem_overwrites_the_successor_of_prev)
 {
     chain list({0, 10});
     element* old_successor = list.at(1);
@@ -90,7 +90,7 @@ TEST_F(list_ops, utworz_elem_overwrites_the_successor_of_prev)
     std::free(old_successor);
 }
 
-TEST_F(list_ops, utworz_elem_without_prev_allocates_nothing)
+TEST_F(func, utworz_elem_without_prev_allocates_nothing)
 {
     failalloc::reset();
     element unchanged{};
@@ -103,7 +103,7 @@ TEST_F(list_ops, utworz_elem_without_prev_allocates_nothing)
     EXPECT_EQ(output.out, "");
 }
 
-TEST_F(list_ops, utworz_elem_reports_a_failed_allocation_and_changes_nothing)
+TEST_F(func, utworz_elem_reports_a_failed_allocation_and_changes_nothing)
 {
     chain list({0, 10});
     failalloc::fail_at(1);
@@ -116,7 +116,7 @@ TEST_F(list_ops, utworz_elem_reports_a_failed_allocation_and_changes_nothing)
     EXPECT_EQ(list.values(), (std::vector<int>{0, 10}));
 }
 
-TEST_F(list_ops, pokaz_writes_one_value_per_line)
+TEST_F(func, pokaz_writes_one_value_per_line)
 {
     chain list({0, -10, 20});
     EXPECT_EQ(capture_output([&] { pokaz(list.first()); }).out, "0\n-10\n20\n");
@@ -145,7 +145,7 @@ TEST_P(szukaj_pelem_test, traces_the_visited_elements_and_returns_the_one_before
     EXPECT_EQ(list.values(), c.values);
 }
 
-INSTANTIATE_TEST_SUITE_P(list_ops, szukaj_pelem_test,
+INSTANTIATE_TEST_SUITE_P(func, szukaj_pelem_test,
                          ::testing::Values(
                              search_case{
                                  {"match_in_the_middle"}, {0, 10, 20, 30}, 20, "Szukam 20\n1.a=0\n2.a=10\n3.a=20\n", 1},
@@ -158,7 +158,7 @@ INSTANTIATE_TEST_SUITE_P(list_ops, szukaj_pelem_test,
                              search_case{{"empty_list"}, {}, 5, "Szukam 5\n", -1}),
                          ::testing::PrintToStringParamName());
 
-TEST_F(list_ops, kasuj_unlinks_and_frees_the_element_after_prev)
+TEST_F(func, kasuj_unlinks_and_frees_the_element_after_prev)
 {
     chain list({0, 10, 20, 30});
     kasuj(list.at(1));
@@ -169,7 +169,7 @@ TEST_F(list_ops, kasuj_unlinks_and_frees_the_element_after_prev)
     EXPECT_EQ(list.at(1)->next, nullptr);
 }
 
-TEST_F(list_ops, kasuj_without_a_successor_changes_nothing)
+TEST_F(func, kasuj_without_a_successor_changes_nothing)
 {
     chain list({0, 10});
     kasuj(list.at(1));
