@@ -16,8 +16,8 @@ constexpr std::size_t max_blocks = 4096;
 // Addresses are kept disguised, so that the table does not make the blocks
 // it lists reachable in the eyes of a leak checker.
 struct block {
-    std::uintptr_t disguised;
-    std::size_t size;
+    std::uintptr_t disguised;  // cppcheck-suppress unusedStructMember ; read through blocks.at()
+    std::size_t size;          // cppcheck-suppress unusedStructMember ; read through blocks.at()
 };
 
 std::uintptr_t disguise(void* address)
