@@ -166,6 +166,11 @@ pid_t start(const std::string& path, const run_options& options, const scratch_d
                 _exit(127);
             }
         }
+        // The tests ignore SIGPIPE, so that writing to a program that has
+        // ended fails instead of killing them; the program gets the default.
+        if (std::signal(SIGPIPE, SIG_DFL) == SIG_ERR) {
+            _exit(127);
+        }
         if (options.close_stdin) {
             close(0);
         }
@@ -309,6 +314,9 @@ struct spawned::scratch {
 
 spawned::spawned(const std::string& path, const run_options& options) : dir_(std::make_unique<scratch>())
 {
+    if (std::signal(SIGPIPE, SIG_IGN) == SIG_ERR) {
+        broken("signal");
+    }
     std::array<int, 2> to_child{};
     std::array<int, 2> from_child{};
     if (pipe2(to_child.data(), O_CLOEXEC) != 0 || pipe2(from_child.data(), O_CLOEXEC) != 0) {
