@@ -1,6 +1,6 @@
 // Builds a list from five numbers read from standard input, lists it, then
-// searches for a sixth number, deletes the record after the one found and
-// lists the chain again.
+// searches it for a sixth number, deletes the record that holds it (the one
+// after the anchor when the anchor holds it) and lists the chain again.
 #include "czytaj.h"
 #include "func.h"
 
