@@ -354,7 +354,7 @@ INSTANTIATE_TEST_SUITE_P(
         merged_case{{"a_failed_read_is_reported_before_the_line_end_of_its_prompt"},
                     "7 x\n",
                     {},
-                    times(1, prompt + "\n") + times(4, prompt + no_number + "\n") + lines({0, 7, 7, 7, 7, 7}) +
+                    prompt + "\n" + times(4, prompt + no_number + "\n") + lines({0, 7, 7, 7, 7, 7}) +
                         "Podaj nr elementu kasowanego:" + no_number + "Szukam 7\n1.a=0\n2.a=7\n" +
                         lines({0, 7, 7, 7, 7})},
         merged_case{{"a_failed_creation_is_reported_after_the_line_end_of_its_prompt"},
