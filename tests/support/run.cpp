@@ -161,8 +161,8 @@ pid_t start(const std::string& path, const run_options& options, const scratch_d
         for (int& fd : streams) {
             fd = fcntl(fd, F_DUPFD_CLOEXEC, 10);
         }
-        for (int i = 0; i < 3; ++i) {
-            if (streams.at(static_cast<std::size_t>(i)) < 0 || dup2(streams.at(static_cast<std::size_t>(i)), i) < 0) {
+        for (std::size_t i = 0; i < streams.size(); ++i) {
+            if (streams.at(i) < 0 || dup2(streams.at(i), static_cast<int>(i)) < 0) {
                 _exit(127);
             }
         }
