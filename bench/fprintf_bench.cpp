@@ -1,32 +1,47 @@
-// Writes the narration of a wenzel chain of n nodes with one bare fprintf per
-// message and no nodes at all: the floor that chain_bench is measured against.
+// Writes the narration of a wenzel chain of n nodes with one bare write per
+// message, made as the wenzel module makes it, and no nodes at all: the floor
+// that chain_bench is measured against.
+#include "messages.h"
 #include "nodes_arg.h"
 
+#include <cstddef>
 #include <cstdio>
+
+namespace {
+
+template <std::size_t N> void say(const message::message<N>& m)
+{
+    const message::text<N>& text = m.in(false);
+    std::fwrite(text.data(), 1, text.length(), stderr);
+}
+
+template <std::size_t N> void say(const message::message<N>& m, int value)
+{
+    const message::text<N>& text = m.in(false);
+    std::fprintf(stderr, "%.*s%d%s", static_cast<int>(text.before()), text.data(), value, text.after());
+}
+
+}  // namespace
 
 int main(int argc, char** argv)
 {
     const int n = nodes_arg(argc, argv);
-    std::fprintf(stderr, "(wenzel) utworzono nowy obiekt\n");
-    std::fprintf(stderr, "*set_val***Ustawiam warto\266\346 w obiekcie VAL=%d\n", n);
+    say(message::created);
+    say(message::stored, n);
     for (int v = n - 1, nodes = 1; v > 0; --v, ++nodes) {
-        std::fprintf(stderr, "*set_val***Wykry\263em jak\261\266 warto\266\346 w istniej\261cym obiekcie , "
-                             "pr\363buje utworzy\346 inny***\n");
+        say(message::found_a_value);
         for (int i = 1; i < nodes; ++i) {
-            std::fprintf(stderr,
-                         "add_next<NR=%dNie utworzono nowego w\352z\263a bo ten ju\277 istnieje , "
-                         "ka\277e to zrobi\346 mojemu potomkowi>\n",
-                         v);
+            say(message::passed_on, v);
         }
-        std::fprintf(stderr, "(wenzel) utworzono nowy obiekt\n");
-        std::fprintf(stderr, "*set_val***Ustawiam warto\266\346 w obiekcie VAL=%d\n", v);
+        say(message::created);
+        say(message::stored, v);
     }
     for (int v = n; v > 0; --v) {
-        std::fprintf(stderr, " (~wenzel) Zabijam obiekt NR=%d\n", v);
+        say(message::killing, v);
         if (v > 1) {
-            std::fprintf(stderr, " (~wenzel) a chwileczke , ja ma potomka , najpierw go wyko\361cze \n");
+            say(message::has_a_successor);
         }
     }
-    std::fprintf(stderr, " (~wenzel) czas na moje samobojstwo ,zegnajcie\n");
+    say(message::farewell);
     return 0;
 }

@@ -1,35 +1,94 @@
 #include "wenzel.h"
 
+#include "charset.h"
+#include "messages.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <cstddef>
 #include <cstdio>
 #include <new>
 
-// The narration is in ISO-8859-2; each message is one whole write to the
-// unbuffered standard error.
+namespace {
+
+// The encoding of the narration: UTF-8 only to a terminal, and only when
+// the user's locale says that the terminal speaks it. Decided at the first
+// message, for the whole process; the locale is looked up only for a
+// terminal. Threads that meet at the first message come to the same answer,
+// so an atomic suffices, and the module needs no guard of the C++ runtime.
+enum : int { undecided, latin2, utf8 };
+std::atomic<int> narration_encoding{undecided};
+
+[[gnu::noinline]] bool decide_utf8() noexcept
+{
+    const int encoding = isatty(STDERR_FILENO) == 1 && user_charset_is_utf8() ? utf8 : latin2;
+    narration_encoding.store(encoding, std::memory_order_relaxed);
+    return encoding == utf8;
+}
+
+bool in_utf8() noexcept
+{
+    const int encoding = narration_encoding.load(std::memory_order_relaxed);
+    return encoding == undecided ? decide_utf8() : encoding == utf8;
+}
+
+// Each message is one whole write to the unbuffered standard error.
+template <std::size_t N> void say(const message::message<N>& m) noexcept
+{
+    const message::text<N>& text = m.in(in_utf8());
+    std::fwrite(text.data(), 1, text.length(), stderr);
+}
+
+// A message that shows a value is made whole in a buffer first, the value in
+// signed decimal as "%d" writes it.
+template <std::size_t N> void say(const message::message<N>& m, int value) noexcept
+{
+    const message::text<N>& text = m.in(in_utf8());
+    std::array<char, N + 11> line{};  // "-2147483648" in place of "%d" at most
+    char* out = std::copy_n(text.data(), text.before(), line.begin());
+    char digits[10];
+    int count = 0;
+    auto magnitude = value < 0 ? 0U - static_cast<unsigned>(value) : static_cast<unsigned>(value);
+    do {
+        digits[count++] = static_cast<char>('0' + magnitude % 10U);
+        magnitude /= 10U;
+    } while (magnitude != 0U);
+    if (value < 0) {
+        *out++ = '-';
+    }
+    out = std::reverse_copy(digits, digits + count, out);
+    out = std::copy_n(text.after(), text.after_length(), out);
+    std::fwrite(line.data(), 1, static_cast<std::size_t>(out - line.data()), stderr);
+}
+
+}  // namespace
 
 wenzel::wenzel() noexcept : next(nullptr), val(0)
 {
-    std::fprintf(stderr, "(wenzel) utworzono nowy obiekt\n");
+    say(message::created);
 }
 
 wenzel::~wenzel()
 {
-    std::fprintf(stderr, " (~wenzel) Zabijam obiekt NR=%d\n", val);
+    say(message::killing, val);
     if (next != nullptr) {
-        std::fprintf(stderr, " (~wenzel) a chwileczke , ja ma potomka , najpierw go wyko\361cze \n");
+        say(message::has_a_successor);
         delete next;
     } else {
-        std::fprintf(stderr, " (~wenzel) czas na moje samobojstwo ,zegnajcie\n");
+        say(message::farewell);
     }
 }
 
 void wenzel::set_val(int v) noexcept
 {
     if (val != 0) {
-        std::fprintf(stderr, "*set_val***Wykry\263em jak\261\266 warto\266\346 w istniej\261cym obiekcie , "
-                             "pr\363buje utworzy\346 inny***\n");
+        say(message::found_a_value);
         add_next(v);
     } else {
-        std::fprintf(stderr, "*set_val***Ustawiam warto\266\346 w obiekcie VAL=%d\n", v);
+        say(message::stored, v);
         val = v;
     }
 }
@@ -37,15 +96,12 @@ void wenzel::set_val(int v) noexcept
 int wenzel::add_next(int v) noexcept
 {
     if (next != nullptr) {
-        std::fprintf(stderr,
-                     "add_next<NR=%dNie utworzono nowego w\352z\263a bo ten ju\277 istnieje , "
-                     "ka\277e to zrobi\346 mojemu potomkowi>\n",
-                     v);
+        say(message::passed_on, v);
         return next->add_next(v);
     }
     next = new (std::nothrow) wenzel;
     if (next == nullptr) {
-        std::fprintf(stderr, "add_next<Nie utworzono nowego w\352z\263a>\n");
+        say(message::no_new_node);
         return 1;
     }
     next->set_val(v);

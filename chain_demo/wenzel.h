@@ -2,10 +2,24 @@
 #define CHAIN_DEMO_WENZEL_H
 
 // A list node that grows its own chain and narrates every step on standard
-// error. A node holds at most one value; a value given to a node that already
-// holds one travels down the chain to a new node created at its end. Each
-// node owns its successor, so destroying the first node tears down the whole
-// chain from the front. A node holding 0 counts as empty.
+// error, one line per step, each line one write. A node holds at most one
+// value; a value given to a node that already holds one travels down the
+// chain to a new node created at its end. Each node owns its successor, so
+// destroying the first node tears down the whole chain from the front. A node
+// holding 0 counts as empty.
+//
+// The narration is Polish. It is written in UTF-8 when standard error is a
+// terminal and the character set of the user's locale (LC_ALL, LC_CTYPE,
+// LANG) is UTF-8, and in ISO-8859-2 otherwise: into files and pipes, and in
+// the C locale. This is decided once per process, at the first message; the
+// program's own locale is not touched.
+//
+// Costs: placing a value at the end of a chain of n nodes walks the chain,
+// writing one line per node passed, so growing a chain of n nodes value by
+// value writes about n * n / 2 lines. add_next and the destructor recurse once
+// per node (some 32 bytes of stack each with GCC 12 at -O2), so a chain of
+// thousands of nodes needs a stack of hundreds of kilobytes: 2,000 nodes
+// overflow a 64 KiB thread stack.
 class wenzel {
 public:
     wenzel() noexcept;
@@ -25,6 +39,9 @@ public:
 
     // This node's value; writes nothing.
     int get_val() const noexcept;
+
+    // The successor, null for the last node; writes nothing.
+    const wenzel* get_next() const noexcept { return next; }
 
 private:
     wenzel* next;  // owned; null when this node is the last one

@@ -12,7 +12,10 @@ public:
 
     // Links e directly after this element, keeping this element's former
     // successor behind e, and returns e. With a null e nothing changes and the
-    // result is null.
+    // result is null. As with SLIST_INSERT_AFTER, e must not be in a chain
+    // (nothing links to it and it links to nothing, as a new element) and must
+    // not be this element; otherwise the chain loses elements or gets a cycle.
+    // This is not checked.
     elem* insert_after(elem* e) noexcept;
 
     elem* get_next() const noexcept { return next; }

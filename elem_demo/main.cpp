@@ -1,19 +1,52 @@
+// Builds a list of ten elements, numbers them by walking their links and
+// deletes the head; the nine other elements stay allocated until the process
+// ends. With --draw it also draws the list once it is built, and the nine
+// elements that nothing reaches once the head is deleted.
+#include "console.h"
+#include "draw.h"
 #include "elem.h"
 #include "elem_int.h"
+#include "options.h"
 
 #include <iostream>
 
-// Builds a list of ten elements, numbers them by walking their links and
-// deletes the head; the nine other elements stay allocated until the process
-// ends.
-int main()
+namespace {
+
+// Every element of the chain is an elem_int.
+draw::shown show(const elem& e)
 {
+    return {false,
+            static_cast<const elem_int&>(e).getval()};  // NOLINT(cppcoreguidelines-pro-type-static-cast-downcast)
+}
+
+const elem* next(const elem& e)
+{
+    return e.get_next();
+}
+
+const char summary[] = "Buduje liste dziesieciu elementow klasy elem_int, pochodnej elementu listy\n"
+                       "elem, numeruje je od 0 do 9 na standardowym wyjsciu, idac po ich\n"
+                       "dowiazaniach od glowy, i usuwa glowe listy.\n";
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    const options given = read_options(argc, argv, "elem_demo", summary);
+    if (given.exit_now >= 0) {
+        return given.exit_now;
+    }
+
     auto* head = new elem_int;
     elem* current = head;
     for (int counter = 0; counter <= 8; ++counter) {
         current = current->insert_after(new elem_int);
         // insert_after returns one of the chain's elements, all of them elem_int.
         static_cast<elem_int*>(current)->setval(1);  // NOLINT(cppcoreguidelines-pro-type-static-cast-downcast)
+    }
+    const draw::style style = given.draw ? draw::for_standard_output() : draw::style{};
+    if (given.draw) {
+        draw::picture(style, "Po zbudowaniu listy:", "glowa", draw::chain<elem>{head, show, next});
     }
 
     int counter = 0;
@@ -24,12 +57,11 @@ int main()
         current = current->get_next();
     } while (current != nullptr);
 
+    const elem* rest = head->get_next();
     delete head;
-
-    // Output that could not be written is a failure, not a finished listing.
-    if (!std::cout.flush()) {
-        std::cerr << "blad zapisu na standardowe wyjscie \n";
-        return 1;
+    if (given.draw) {
+        draw::picture(style, "Po usunieciu glowy:", "nieosiagalne, nigdy nie zwolnione",
+                      draw::chain<elem>{rest, show, next}, true);
     }
-    return 0;
+    return exit_status(0);
 }

@@ -1,29 +1,20 @@
 #include "func.h"
 
+#include "console.h"
+#include "messages.h"
+
 #include <cstdio>
 #include <cstdlib>
-
-namespace {
-
-// Writes a message to standard error after everything written to standard
-// output so far, so that the two keep their order on one terminal or file.
-void report(const char* message)
-{
-    std::fflush(stdout);
-    std::fputs(message, stderr);
-}
-
-}  // namespace
 
 element* utworz_elem(int v, element* prev)
 {
     if (prev == nullptr) {
-        report("nie mam do czego podlaczyc \n");
+        report(message::nothing_to_attach_to);
         return nullptr;
     }
     auto* created = static_cast<element*>(std::malloc(sizeof(element)));
     if (created == nullptr) {
-        report("nie utworzylem zmiennej \n");
+        report(message::not_created);
         return nullptr;
     }
     created->a = v;

@@ -1,0 +1,80 @@
+#ifndef CHAIN_DEMO_MESSAGES_H
+#define CHAIN_DEMO_MESSAGES_H
+
+// The messages of the wenzel module, each spelled once, in UTF-8, and kept in
+// the two encodings it is written in: UTF-8 for a terminal that shows it, and
+// ISO-8859-2 everywhere else. Inner to the module, not installed.
+
+#include "latin2.h"
+
+#include <array>
+#include <cstddef>
+
+namespace message {
+
+template <std::size_t N> constexpr std::array<char, N> copy_of(const char (&utf8)[N])
+{
+    std::array<char, N> bytes{};
+    for (std::size_t i = 0; i < N; ++i) {
+        bytes[i] = utf8[i];
+    }
+    return bytes;
+}
+
+// One encoding of a message: its text, and where "%d" stands in it for a
+// value, if it does.
+template <std::size_t N> class text {
+public:
+    constexpr explicit text(const std::array<char, N>& bytes) : bytes_(bytes)
+    {
+        while (bytes_[length_] != '\0') {
+            ++length_;
+        }
+        for (std::size_t i = 0; i + 1 < length_; ++i) {
+            if (bytes_[i] == '%' && bytes_[i + 1] == 'd') {
+                value_at_ = i;
+                break;
+            }
+        }
+    }
+
+    constexpr const char* data() const { return bytes_.data(); }
+    constexpr std::size_t length() const { return length_; }
+    // For a text that shows a value: the part before "%d", and the part after.
+    constexpr std::size_t before() const { return value_at_; }
+    constexpr const char* after() const { return bytes_.data() + value_at_ + 2; }
+    constexpr std::size_t after_length() const { return length_ - value_at_ - 2; }
+
+private:
+    std::array<char, N> bytes_;
+    std::size_t length_ = 0;
+    std::size_t value_at_ = N;  // N when the text shows no value
+};
+
+// A message in both encodings. The messages have internal linkage: the
+// module exports nothing but the members of wenzel.
+template <std::size_t N> class message {
+public:
+    constexpr explicit message(const char (&utf8)[N]) : utf8_(copy_of(utf8)), latin2_(latin2::from_utf8(utf8)) {}
+
+    constexpr const text<N>& in(bool utf8) const { return utf8 ? utf8_ : latin2_; }
+
+private:
+    text<N> utf8_;
+    text<N> latin2_;
+};
+
+constexpr message created("(wenzel) utworzono nowy obiekt\n");
+constexpr message stored("*set_val***Ustawiam wartość w obiekcie VAL=%d\n");
+constexpr message
+    found_a_value("*set_val***Wykryłem jakąś wartość w istniejącym obiekcie , próbuje utworzyć inny***\n");
+constexpr message
+    passed_on("add_next<NR=%dNie utworzono nowego węzła bo ten już istnieje , każe to zrobić mojemu potomkowi>\n");
+constexpr message no_new_node("add_next<Nie utworzono nowego węzła>\n");
+constexpr message killing(" (~wenzel) Zabijam obiekt NR=%d\n");
+constexpr message has_a_successor(" (~wenzel) a chwileczke , ja ma potomka , najpierw go wykończe \n");
+constexpr message farewell(" (~wenzel) czas na moje samobojstwo ,zegnajcie\n");
+
+}  // namespace message
+
+#endif
