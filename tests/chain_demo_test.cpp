@@ -19,11 +19,7 @@ std::size_t count_lines(const std::string& text)
 
 TEST(chain_demo, narrates_the_ten_values_and_the_teardown_on_standard_error_only)
 {
-    std::string expected = created() + stored(9);
-    for (int v = 8; v >= 0; --v) {
-        expected += appended(v, 9 - v);
-    }
-    expected += teardown({9, 8, 7, 6, 5, 4, 3, 2, 1, 0});
+    const std::string expected = latin2(narration::chain_demo());
 
     // The program as users run it, and its test build, which also accounts
     // for every node and gives new nodes and variables a pattern, not zeros.
@@ -41,13 +37,13 @@ TEST(chain_demo, narrates_the_ten_values_and_the_teardown_on_standard_error_only
 // The teardown is narrated too: when only it cannot be written, the run fails.
 TEST(chain_demo, a_teardown_that_cannot_be_written_fails_the_run)
 {
-    std::string building = created() + stored(9);
+    std::string narrated = created() + stored(9);
     for (int v = 8; v >= 0; --v) {
-        building += appended(v, 9 - v);
+        narrated += appended(v, 9 - v);
     }
+    const std::string building = latin2(narrated);
     run_options options;
     options.file_size_limit = static_cast<long>(building.size());
-    options.memcheck = false;  // valgrind's log would not fit under the limit
     const run_result r = run_program(CHAIN_DEMO, options);
     EXPECT_EQ(r.err, building);
     EXPECT_EQ(r.exit_code, 1);
@@ -64,7 +60,7 @@ TEST(chain_demo, a_value_whose_node_cannot_be_allocated_is_lost_and_the_run_goes
     expected += teardown({9, 8, 7, 5, 4, 3, 2, 1, 0});
 
     const run_result r = run_program(CHAIN_DEMO_CHECKED, "", {"FAILALLOC_AT=3"});
-    EXPECT_EQ(r.err, expected);
+    EXPECT_EQ(r.err, latin2(expected));
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(r.exit_code, 0);
     EXPECT_TRUE(leaks_exactly(r, 0, 0));
@@ -100,7 +96,7 @@ TEST(chain_demo, every_failing_allocation_loses_only_its_value)
             expected += teardown(held);
 
             const run_result r = run_program(CHAIN_DEMO_CHECKED, "", {setting});
-            EXPECT_EQ(r.err, expected);
+            EXPECT_EQ(r.err, latin2(expected));
             EXPECT_EQ(r.out, "");
             EXPECT_EQ(r.exit_code, 0);
             EXPECT_TRUE(leaks_exactly(r, 0, 0));

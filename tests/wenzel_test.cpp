@@ -51,7 +51,7 @@ TEST_P(wenzel_chain, narrates_every_step_and_tears_down_from_the_front)
         }
     });
 
-    EXPECT_EQ(output.err, c.narration);
+    EXPECT_EQ(output.err, latin2(c.narration));
     EXPECT_EQ(output.out, "");
     EXPECT_EQ(results, c.add_results);
 }

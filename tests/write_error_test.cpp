@@ -1,3 +1,4 @@
+#include "dialogue.h"
 #include "elem_int.h"
 #include "func.h"
 #include "named_case.h"
@@ -5,14 +6,18 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <optional>
 #include <string>
 
 namespace {
 
+using namespace dialogue;
+
 // How a stream is broken; the cut standard output of list_demo takes the
-// dialogue up to its last listing and no more.
-enum class broken { stdout_full, stdout_closed, stdout_cut, stderr_full, stderr_closed };
+// dialogue up to its last listing and no more, and a file size limit kills
+// the program unless it ignores SIGXFSZ, as a shell's ulimit -f does.
+enum class broken { stdout_full, stdout_closed, stdout_cut, stdout_cut_by_signal, stderr_full, stderr_closed };
 
 struct write_error_case : named_case {
     const char* program;
@@ -20,7 +25,7 @@ struct write_error_case : named_case {
     broken stream;
     std::optional<std::string> out;  // what reaches standard output, where it is checked
     std::string err;                 // what reaches standard error
-    int exit_code;
+    int exit_code;                   // -1 for a run that a signal ends
     std::size_t leaked_blocks;
     std::size_t block_size;
 };
@@ -29,10 +34,8 @@ class write_error : public ::testing::TestWithParam<write_error_case> {};
 
 // list_demo's output up to its last listing, for 1 2 3 4 5 9: nothing is
 // deleted, so the message on standard error stands between the two.
-const std::string before_last_listing = "Podaj costam:\nPodaj costam:\nPodaj costam:\nPodaj costam:\nPodaj costam:\n"
-                                        "0\n1\n2\n3\n4\n5\n"
-                                        "Podaj nr elementu kasowanego:Szukam 9\n"
-                                        "1.a=0\n2.a=1\n3.a=2\n4.a=3\n5.a=4\n6.a=5\n";
+const std::string before_last_listing =
+    times(5, prompt + "\n") + lines({0, 1, 2, 3, 4, 5}) + delete_prompt + search(9, {0, 1, 2, 3, 4, 5}, 6);
 
 TEST_P(write_error, output_that_cannot_be_written_ends_the_run_with_status_1)
 {
@@ -43,24 +46,23 @@ TEST_P(write_error, output_that_cannot_be_written_ends_the_run_with_status_1)
     options.stderr_path = c.stream == broken::stderr_full ? "/dev/full" : "";
     options.close_stdout = c.stream == broken::stdout_closed;
     options.close_stderr = c.stream == broken::stderr_closed;
-    const bool cut = c.stream == broken::stdout_cut;
+    const bool cut = c.stream == broken::stdout_cut || c.stream == broken::stdout_cut_by_signal;
     options.file_size_limit = cut ? static_cast<long>(before_last_listing.size()) : -1;
-    // valgrind opens files of its own at start-up, which would take the place
-    // of a closed stream, and its log would not fit under a file size limit.
-    options.memcheck = !options.close_stdout && !options.close_stderr && !cut;
+    options.sigxfsz_ignored = c.stream != broken::stdout_cut_by_signal;
     const run_result r = run_program(c.program, options);
 
     EXPECT_EQ(r.exit_code, c.exit_code);
+    EXPECT_EQ(r.signal, c.exit_code < 0 ? SIGXFSZ : 0);
     EXPECT_EQ(r.err, c.err);
     if (c.out) {
         EXPECT_EQ(r.out, *c.out);
     }
-    EXPECT_TRUE(leaks_exactly(r, c.leaked_blocks, c.block_size));
+    if (c.exit_code >= 0) {
+        EXPECT_TRUE(leaks_exactly(r, c.leaked_blocks, c.block_size));
+    }
 }
 
-const std::string message = "blad zapisu na standardowe wyjscie \n";
-const std::string nothing_to_delete = "nie mam czego kasowac \n";
-const std::string dialogue = before_last_listing + "0\n1\n2\n3\n4\n5\n";
+const std::string dialogue_to_the_end = before_last_listing + lines({0, 1, 2, 3, 4, 5});
 
 INSTANTIATE_TEST_SUITE_P(
     programs, write_error,
@@ -70,7 +72,7 @@ INSTANTIATE_TEST_SUITE_P(
                          "1 2 3 4 5 3\n",
                          broken::stdout_full,
                          {},
-                         message,
+                         write_failed,
                          1,
                          5,
                          sizeof(element)},
@@ -79,7 +81,7 @@ INSTANTIATE_TEST_SUITE_P(
                          "1 2 3 4 5 9\n",
                          broken::stdout_closed,
                          {},
-                         nothing_to_delete + message,
+                         nothing_to_delete + write_failed,
                          1,
                          6,
                          sizeof(element)},
@@ -88,15 +90,24 @@ INSTANTIATE_TEST_SUITE_P(
                          "1 2 3 4 5 9\n",
                          broken::stdout_cut,
                          before_last_listing,
-                         nothing_to_delete + message,
+                         nothing_to_delete + write_failed,
                          1,
                          6,
                          sizeof(element)},
+        write_error_case{{"list_demo_last_listing_cut_off_by_sigxfsz"},
+                         LIST_DEMO,
+                         "1 2 3 4 5 9\n",
+                         broken::stdout_cut_by_signal,
+                         before_last_listing,
+                         nothing_to_delete,
+                         -1,
+                         0,
+                         0},
         write_error_case{{"list_demo_stderr_full"},
                          LIST_DEMO,
                          "1 2 3 4 5 9\n",
                          broken::stderr_full,
-                         dialogue,
+                         dialogue_to_the_end,
                          "",
                          1,
                          6,
@@ -105,7 +116,7 @@ INSTANTIATE_TEST_SUITE_P(
                          LIST_DEMO,
                          "1 2 3 4 5 9\n",
                          broken::stderr_closed,
-                         dialogue,
+                         dialogue_to_the_end,
                          "",
                          1,
                          6,
@@ -120,9 +131,16 @@ INSTANTIATE_TEST_SUITE_P(
                          5,
                          sizeof(element)},
         write_error_case{
-            {"elem_demo_stdout_full"}, ELEM_DEMO, "", broken::stdout_full, {}, message, 1, 9, sizeof(elem_int)},
-        write_error_case{
-            {"elem_demo_stdout_closed"}, ELEM_DEMO, "", broken::stdout_closed, {}, message, 1, 9, sizeof(elem_int)},
+            {"elem_demo_stdout_full"}, ELEM_DEMO, "", broken::stdout_full, {}, write_failed, 1, 9, sizeof(elem_int)},
+        write_error_case{{"elem_demo_stdout_closed"},
+                         ELEM_DEMO,
+                         "",
+                         broken::stdout_closed,
+                         {},
+                         write_failed,
+                         1,
+                         9,
+                         sizeof(elem_int)},
         write_error_case{{"chain_demo_stderr_full"}, CHAIN_DEMO, "", broken::stderr_full, "", "", 1, 0, 0},
         write_error_case{{"chain_demo_stderr_closed"}, CHAIN_DEMO, "", broken::stderr_closed, "", "", 1, 0, 0}),
     ::testing::PrintToStringParamName());
@@ -136,13 +154,22 @@ TEST(write_error, a_failure_before_the_end_is_not_forgotten)
     options.env = {"FAILALLOC_AT=1"};
     options.stdout_path = "/dev/full";
     const run_result r = run_program(LIST_DEMO_CHECKED, options);
-    std::string err;
-    for (int i = 0; i < 5; ++i) {
-        err += "nie mam do czego podlaczyc \n";
-    }
-    EXPECT_EQ(r.err, err + nothing_to_delete + message);
+    EXPECT_EQ(r.err, not_created + times(5, nothing_to_attach_to) + nothing_to_delete + write_failed);
     EXPECT_EQ(r.exit_code, 1);
     EXPECT_TRUE(leaks_exactly(r, 0, 0));
+}
+
+// Input that cannot be read and output that cannot be written in one run:
+// every message is due, in order.
+TEST(write_error, a_read_error_and_a_write_error_are_both_said)
+{
+    run_options options;
+    options.stdin_path = "/";
+    options.stdout_path = "/dev/full";
+    const run_result r = run_program(LIST_DEMO, options);
+    EXPECT_EQ(r.err, times(6, read_error) + write_failed);
+    EXPECT_EQ(r.exit_code, 1);
+    EXPECT_TRUE(leaks_exactly(r, 5, sizeof(element)));
 }
 
 }  // namespace

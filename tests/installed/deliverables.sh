@@ -41,7 +41,7 @@ _ZNK6wenzel7get_valEv'
   fail "wenzel.o exports $(exported "$prefix/lib/wenzel.o" | tr '\n' ' ')"
 # Formatted output, allocation, the runtime's exception glue and the linker's
 # table of addresses, nothing more.
-allowed='^(stderr|fprintf|fwrite|fputs|fputc|_ZnwmRKSt9nothrow_t|_ZSt7nothrow|_ZdlPv|_ZdlPvm|__gxx_personality_v0|__cxa_begin_catch|_ZSt9terminatev|_GLOBAL_OFFSET_TABLE_)$'
+allowed='^(stderr|fprintf|fwrite|fputs|fputc|isatty|newlocale|nl_langinfo_l|freelocale|strcmp|memcpy|_ZnwmRKSt9nothrow_t|_ZSt7nothrow|_ZdlPv|_ZdlPvm|__gxx_personality_v0|__cxa_begin_catch|_ZSt9terminatev|_GLOBAL_OFFSET_TABLE_)$'
 if extra=$(needed "$prefix/lib/wenzel.o" | grep -Ev "$allowed"); then
   fail "wenzel.o needs $extra"
 fi

@@ -1,7 +1,8 @@
-// A second elem module, for tests only: insert_after returns the element it
-// is called on and keeps that element's former successor behind the argument,
-// so that elements follow the head in the reverse order of their insertion.
+// An elem module of one's own, written to elem.h: the delivered
+// elem_demo_main.o and elem_int.o link with it in place of elem.o.
 #include "elem.h"
+
+#include <utility>
 
 elem::elem() noexcept : next(nullptr) {}
 
@@ -9,7 +10,8 @@ elem::~elem() = default;
 
 elem* elem::insert_after(elem* e) noexcept
 {
-    e->next = next;
-    next = e;
-    return this;
+    if (e != nullptr) {
+        e->next = std::exchange(next, e);
+    }
+    return e;
 }

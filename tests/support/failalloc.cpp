@@ -28,6 +28,7 @@ std::uintptr_t disguise(void* address)
 
 struct state {
     long seen = 0;
+    long failed = 0;
     long first_failing = 0;  // 0: none fails
     bool onwards = false;
     std::array<block, max_blocks> blocks{};
@@ -48,7 +49,7 @@ struct state {
     {
         if (const char* path = std::getenv("FAILALLOC_REPORT")) {
             if (std::FILE* file = std::fopen(path, "w")) {
-                std::fprintf(file, "%ld %ld %ld\n", seen, blocks_in_use, bytes_in_use);
+                std::fprintf(file, "%ld %ld %ld %ld\n", seen, failed, blocks_in_use, bytes_in_use);
                 std::fclose(file);
             }
         }
@@ -74,6 +75,7 @@ void fail_at(long n)
 {
     state& s = current();
     s.seen = 0;
+    s.failed = 0;
     s.first_failing = n;
     s.onwards = false;
 }
@@ -95,7 +97,11 @@ bool next_fails()
     if (s.first_failing <= 0) {
         return false;
     }
-    return s.onwards ? s.seen >= s.first_failing : s.seen == s.first_failing;
+    const bool fails = s.onwards ? s.seen >= s.first_failing : s.seen == s.first_failing;
+    if (fails) {
+        ++s.failed;
+    }
+    return fails;
 }
 
 void handed_out(void* address, std::size_t size, bool fill)

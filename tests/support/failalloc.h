@@ -14,8 +14,9 @@
 //   FAILALLOC_AT=k      the k-th allocation fails, the others succeed
 //   FAILALLOC_FROM=k    the k-th and every later allocation fail
 //   FAILALLOC_REPORT=f  at exit, the account is written to file f as
-//                       "ALLOCATIONS BLOCKS BYTES\n": the allocations asked
-//                       for, and the blocks and bytes still allocated
+//                       "ALLOCATIONS FAILED BLOCKS BYTES\n": the allocations
+//                       asked for, those made to fail, and the blocks and
+//                       bytes still allocated
 namespace failalloc {
 
 void fail_at(long n);  // the n-th allocation from now on fails

@@ -1,12 +1,38 @@
-#ifndef TESTS_NARRATION_H
-#define TESTS_NARRATION_H
+#ifndef TESTS_SUPPORT_NARRATION_H
+#define TESTS_SUPPORT_NARRATION_H
 
-// The lines that wenzel nodes write, in ISO-8859-2.
+// The lines that wenzel nodes write, spelled in UTF-8 as a UTF-8 terminal
+// shows them; latin2() gives the ISO-8859-2 bytes that every other reader
+// gets, converted by the C library's iconv.
 
+#include <iconv.h>
+
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 namespace narration {
+
+inline std::string latin2(const std::string& utf8)
+{
+    iconv_t to_latin2 = iconv_open("ISO-8859-2", "UTF-8");
+    if (to_latin2 == reinterpret_cast<iconv_t>(-1)) {  // NOLINT: iconv's own failure value
+        throw std::runtime_error("iconv cannot convert UTF-8 to ISO-8859-2");
+    }
+    std::string in = utf8;
+    std::string out(in.size(), '\0');
+    char* from = in.data();
+    char* to = out.data();
+    std::size_t left = in.size();
+    std::size_t room = out.size();
+    const std::size_t converted = iconv(to_latin2, &from, &left, &to, &room);
+    iconv_close(to_latin2);
+    if (converted == static_cast<std::size_t>(-1) || left != 0) {
+        throw std::runtime_error("not ISO-8859-2: " + utf8);
+    }
+    out.resize(out.size() - room);
+    return out;
+}
 
 inline std::string created()
 {
@@ -15,24 +41,23 @@ inline std::string created()
 
 inline std::string stored(int v)
 {
-    return "*set_val***Ustawiam warto\266\346 w obiekcie VAL=" + std::to_string(v) + "\n";
+    return "*set_val***Ustawiam wartość w obiekcie VAL=" + std::to_string(v) + "\n";
 }
 
 inline std::string found_a_value()
 {
-    return "*set_val***Wykry\263em jak\261\266 warto\266\346 w istniej\261cym obiekcie , pr\363buje utworzy\346 "
-           "inny***\n";
+    return "*set_val***Wykryłem jakąś wartość w istniejącym obiekcie , próbuje utworzyć inny***\n";
 }
 
 inline std::string passed_on(int v)
 {
     return "add_next<NR=" + std::to_string(v) +
-           "Nie utworzono nowego w\352z\263a bo ten ju\277 istnieje , ka\277e to zrobi\346 mojemu potomkowi>\n";
+           "Nie utworzono nowego węzła bo ten już istnieje , każe to zrobić mojemu potomkowi>\n";
 }
 
 inline std::string no_new_node()
 {
-    return "add_next<Nie utworzono nowego w\352z\263a>\n";
+    return "add_next<Nie utworzono nowego węzła>\n";
 }
 
 inline std::string killing(int v)
@@ -42,7 +67,7 @@ inline std::string killing(int v)
 
 inline std::string has_a_successor()
 {
-    return " (~wenzel) a chwileczke , ja ma potomka , najpierw go wyko\361cze \n";
+    return " (~wenzel) a chwileczke , ja ma potomka , najpierw go wykończe \n";
 }
 
 inline std::string farewell()
@@ -72,6 +97,16 @@ inline std::string teardown(const std::vector<int>& values)
         text += killing(v);
     }
     return text + farewell();
+}
+
+// The whole narration of chain_demo: the values 9 down to 0, then the teardown.
+inline std::string chain_demo()
+{
+    std::string text = created() + stored(9);
+    for (int v = 8; v >= 0; --v) {
+        text += appended(v, 9 - v);
+    }
+    return text + teardown({9, 8, 7, 6, 5, 4, 3, 2, 1, 0});
 }
 
 }  // namespace narration

@@ -1,8 +1,11 @@
 #include "run.h"
 
 #include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -32,12 +35,6 @@ bool sanitized()
 #endif
 }
 
-bool memcheck_asked_for()
-{
-    const char* value = std::getenv("LISTS_TEST_MEMCHECK");
-    return value != nullptr && *value != '\0' && std::string(value) != "0";
-}
-
 [[noreturn]] void broken(const std::string& what)
 {
     throw std::runtime_error(what + ": " + std::strerror(errno));
@@ -63,13 +60,14 @@ void write_file(const std::string& path, const std::string& text)
     }
 }
 
-// A scratch folder that removes itself and what it holds.
+// A scratch folder that removes itself and what it holds; under TMPDIR, or
+// /tmp when TMPDIR is unset or empty.
 class scratch_dir {
 public:
     scratch_dir()
     {
         const char* tmp = std::getenv("TMPDIR");
-        std::string pattern = std::string(tmp != nullptr ? tmp : "/tmp") + "/lists-run-XXXXXX";
+        std::string pattern = std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/lists-run-XXXXXX";
         if (mkdtemp(pattern.data()) == nullptr) {
             broken("mkdtemp");
         }
@@ -108,11 +106,52 @@ int open_file(const std::string& path, int flags)
     return fd;
 }
 
+// Whether LISTS_TEST_MEMCHECK asks for valgrind, and valgrind can run: its
+// own files would take the place of a closed stream, its log would not fit
+// under a file size limit, and strace cannot trace through it.
+bool under_memcheck(bool closed_stream, bool size_limit, bool traced)
+{
+    const char* value = std::getenv("LISTS_TEST_MEMCHECK");
+    const bool asked = value != nullptr && *value != '\0' && std::string(value) != "0";
+    return asked && !closed_stream && !size_limit && !traced;
+}
+
+// Whether a memory checker looks for leaks in the run: a sanitizer build
+// does unless a file size limit leaves no room for its report.
+bool leaks_checked(bool size_limit, bool memcheck)
+{
+    return (sanitized() && !size_limit) || memcheck;
+}
+
+// Whether the environment entries ask the allocation wrappers for a failure.
+bool failure_asked_for(const std::vector<std::string>& env)
+{
+    return std::any_of(env.begin(), env.end(), [](const std::string& entry) {
+        for (const char* name : {"FAILALLOC_AT=", "FAILALLOC_FROM="}) {
+            if (entry.rfind(name, 0) == 0) {
+                return std::atol(entry.c_str() + std::strlen(name)) > 0;
+            }
+        }
+        return false;
+    });
+}
+
+// How a child is started, beyond its program and arguments.
+struct start_options {
+    const std::vector<std::string>* args;
+    const std::vector<std::string>* env;
+    bool close_stdin = false;
+    bool close_stdout = false;
+    bool close_stderr = false;
+    long file_size_limit = -1;
+    bool sigxfsz_ignored = true;
+    bool memcheck = false;
+};
+
 // Starts the program at path with the three descriptors as its standard
 // streams, in the environment of the tests plus the sanitizer settings and
 // the test's own entries, under memcheck when that is asked for.
-pid_t start(const std::string& path, const run_options& options, const scratch_dir& dir, std::array<int, 3> streams,
-            bool under_memcheck)
+pid_t start(const std::string& path, const start_options& how, const scratch_dir& dir, std::array<int, 3> streams)
 {
     // Later entries replace earlier ones of the same name: the test's own
     // entries win over the sanitizer settings, which win over the inherited.
@@ -122,32 +161,35 @@ pid_t start(const std::string& path, const run_options& options, const scratch_d
         // compared as the program wrote it; leaks are judged by leaks_exactly,
         // from the roots that outlive main only. A leak report would not fit
         // under a file size limit.
-        const bool leaks = options.file_size_limit < 0;
+        const bool leaks = how.file_size_limit < 0;
         added.push_back("ASAN_OPTIONS=detect_leaks=" + std::string(leaks ? "1" : "0") + ":log_path=" + dir.file("san"));
         added.push_back("LSAN_OPTIONS=exitcode=0:use_stacks=0:use_registers=0");
         added.push_back("UBSAN_OPTIONS=print_stacktrace=1:log_path=" + dir.file("san"));
     }
-    added.insert(added.end(), options.env.begin(), options.env.end());
+    added.insert(added.end(), how.env->begin(), how.env->end());
     std::vector<std::string> env;
     for (char** entry = environ; *entry != nullptr; ++entry) {
         env.emplace_back(*entry);
     }
     for (const std::string& entry : added) {
-        const std::string name = entry.substr(0, entry.find('=') + 1);
+        const std::size_t equals = entry.find('=');
+        const std::string name = entry.substr(0, equals) + "=";
         env.erase(std::remove_if(env.begin(), env.end(), [&](const std::string& e) { return e.rfind(name, 0) == 0; }),
                   env.end());
-        env.push_back(entry);
+        if (equals != std::string::npos) {
+            env.push_back(entry);
+        }
     }
     std::vector<char*> envp(env.size() + 1, nullptr);
     std::transform(env.begin(), env.end(), envp.begin(), [](std::string& entry) { return entry.data(); });
 
     std::vector<std::string> command;
-    if (under_memcheck) {
+    if (how.memcheck) {
         command = {"/usr/bin/valgrind", "--error-exitcode=99", "--leak-check=full", "--errors-for-leak-kinds=none",
                    "--log-file=" + dir.file("vg.%p")};
     }
     command.push_back(path);
-    command.insert(command.end(), options.args.begin(), options.args.end());
+    command.insert(command.end(), how.args->begin(), how.args->end());
     std::vector<char*> argv(command.size() + 1, nullptr);
     std::transform(command.begin(), command.end(), argv.begin(), [](std::string& arg) { return arg.data(); });
 
@@ -171,19 +213,20 @@ pid_t start(const std::string& path, const run_options& options, const scratch_d
         if (std::signal(SIGPIPE, SIG_DFL) == SIG_ERR) {
             _exit(127);
         }
-        if (options.close_stdin) {
+        if (how.close_stdin) {
             close(0);
         }
-        if (options.close_stdout) {
+        if (how.close_stdout) {
             close(1);
         }
-        if (options.close_stderr) {
+        if (how.close_stderr) {
             close(2);
         }
-        if (options.file_size_limit >= 0) {
-            const auto limit = static_cast<rlim_t>(options.file_size_limit);
+        if (how.file_size_limit >= 0) {
+            const auto limit = static_cast<rlim_t>(how.file_size_limit);
             const rlimit size{limit, limit};
-            if (std::signal(SIGXFSZ, SIG_IGN) == SIG_ERR || setrlimit(RLIMIT_FSIZE, &size) != 0) {
+            if (std::signal(SIGXFSZ, how.sigxfsz_ignored ? SIG_IGN : SIG_DFL) == SIG_ERR ||
+                setrlimit(RLIMIT_FSIZE, &size) != 0) {
                 _exit(127);
             }
         }
@@ -216,13 +259,6 @@ int wait_for(pid_t child)
     }
 }
 
-// Whether a memory checker looks for leaks in the run: a sanitizer build
-// does unless a file size limit leaves no room for its report.
-bool leaks_checked(const run_options& options, bool under_memcheck)
-{
-    return (sanitized() && options.file_size_limit < 0) || under_memcheck;
-}
-
 // How the child ended and what the checkers and the allocation wrappers
 // left in the scratch folder.
 void collect(int status, const scratch_dir& dir, bool leaks_checked, run_result& result)
@@ -238,12 +274,73 @@ void collect(int status, const scratch_dir& dir, bool leaks_checked, run_result&
             result.checker_report += read_file(dir.file(name));
         } else if (name == "failalloc") {
             std::istringstream account(read_file(dir.file(name)));
-            if (!(account >> result.allocations >> result.blocks_in_use >> result.bytes_in_use)) {
+            if (!(account >> result.allocations >> result.failed_allocations >> result.blocks_in_use >>
+                  result.bytes_in_use)) {
                 throw std::runtime_error("unreadable allocation account");
             }
         }
     }
 }
+
+// A pseudo-terminal that converts nothing on its way out, so that what the
+// program writes arrives as it was written.
+struct terminal {
+    int master = -1;
+    int slave = -1;
+
+    explicit terminal(int columns)
+    {
+        winsize size{};
+        size.ws_col = static_cast<unsigned short>(columns);
+        size.ws_row = 24;
+        if (openpty(&master, &slave, nullptr, nullptr, &size) != 0) {
+            broken("openpty");
+        }
+        termios mode{};
+        if (tcgetattr(slave, &mode) != 0) {
+            broken("tcgetattr");
+        }
+        cfmakeraw(&mode);
+        if (tcsetattr(slave, TCSANOW, &mode) != 0) {
+            broken("tcsetattr");
+        }
+        fcntl(master, F_SETFD, FD_CLOEXEC);
+        fcntl(slave, F_SETFD, FD_CLOEXEC);
+    }
+    ~terminal()
+    {
+        close(master);
+        if (slave >= 0) {
+            close(slave);
+        }
+    }
+    terminal(const terminal&) = delete;
+    terminal& operator=(const terminal&) = delete;
+
+    // Everything the program writes until it and every other holder of the
+    // terminal have closed it.
+    std::string read_all()
+    {
+        close(slave);
+        slave = -1;
+        std::string text;
+        std::array<char, 4096> buffer{};
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+        pollfd p{master, POLLIN, 0};
+        while (std::chrono::steady_clock::now() < deadline) {
+            if (poll(&p, 1, 1000) == 0) {
+                continue;
+            }
+            const ssize_t n = read(master, buffer.data(), buffer.size());
+            if (n > 0) {
+                text.append(buffer.data(), static_cast<std::size_t>(n));
+            } else if (n == 0 || errno != EINTR) {
+                break;  // Linux says EIO once no process holds the other end
+            }
+        }
+        return text;
+    }
+};
 
 // The sum of the numbers in the valgrind lines that start with label, such as
 // "definitely lost: 1,024 bytes in 2 blocks".
@@ -264,9 +361,7 @@ void add_valgrind_counts(const std::string& report, const std::string& label, st
     }
 }
 
-}  // namespace
-
-run_result run_program(const std::string& path, const run_options& options)
+run_result run(const std::string& path, const run_options& options, bool traced)
 {
     scratch_dir dir;
     std::string in_path = options.stdin_path;
@@ -276,28 +371,58 @@ run_result run_program(const std::string& path, const run_options& options)
     }
     const std::string out_path = options.stdout_path.empty() ? dir.file("stdout") : options.stdout_path;
     const std::string err_path = options.stderr_path.empty() ? dir.file("stderr") : options.stderr_path;
+    std::optional<terminal> tty;
+    if (options.stdout_on_terminal || options.stderr_on_terminal) {
+        tty.emplace(options.terminal_columns);
+    }
     const int in = open_file(in_path, O_RDONLY);
-    const int out = open_file(out_path, O_WRONLY | O_CREAT | O_TRUNC);
-    const int err =
-        options.stderr_to_stdout ? fcntl(out, F_DUPFD_CLOEXEC, 0) : open_file(err_path, O_WRONLY | O_CREAT | O_TRUNC);
-    if (err < 0) {
+    const int out = options.stdout_on_terminal ? fcntl(tty->slave, F_DUPFD_CLOEXEC, 0)
+                                               : open_file(out_path, O_WRONLY | O_CREAT | O_TRUNC);
+    const int err = options.stderr_on_terminal ? fcntl(tty->slave, F_DUPFD_CLOEXEC, 0)
+                    : options.stderr_to_stdout ? fcntl(out, F_DUPFD_CLOEXEC, 0)
+                                               : open_file(err_path, O_WRONLY | O_CREAT | O_TRUNC);
+    if (out < 0 || err < 0) {
         broken("dup");
     }
-    const bool under_memcheck = options.memcheck && memcheck_asked_for();
-    const pid_t child = start(path, options, dir, {in, out, err}, under_memcheck);
+    const bool size_limit = options.file_size_limit >= 0;
+    start_options how{&options.args, &options.env};
+    how.close_stdin = options.close_stdin;
+    how.close_stdout = options.close_stdout;
+    how.close_stderr = options.close_stderr;
+    how.file_size_limit = options.file_size_limit;
+    how.sigxfsz_ignored = options.sigxfsz_ignored;
+    how.memcheck =
+        under_memcheck(options.close_stdin || options.close_stdout || options.close_stderr, size_limit, traced);
+    const pid_t child = start(path, how, dir, {in, out, err});
     close(in);
     close(out);
     close(err);
 
     run_result result;
-    collect(wait_for(child), dir, leaks_checked(options, under_memcheck), result);
-    if (options.stdout_path.empty()) {
+    result.failure_asked_for = failure_asked_for(options.env);
+    std::string on_terminal;
+    if (tty) {
+        on_terminal = tty->read_all();
+    }
+    collect(wait_for(child), dir, leaks_checked(size_limit, how.memcheck), result);
+    if (options.stdout_on_terminal) {
+        result.out = on_terminal;
+    } else if (options.stdout_path.empty()) {
         result.out = read_file(out_path);
     }
-    if (options.stderr_path.empty() && !options.stderr_to_stdout) {
+    if (options.stderr_on_terminal && !options.stdout_on_terminal) {
+        result.err = on_terminal;
+    } else if (!options.stderr_on_terminal && options.stderr_path.empty() && !options.stderr_to_stdout) {
         result.err = read_file(err_path);
     }
     return result;
+}
+
+}  // namespace
+
+run_result run_program(const std::string& path, const run_options& options)
+{
+    return run(path, options, false);
 }
 
 run_result run_program(const std::string& path, const std::string& input, const std::vector<std::string>& env)
@@ -312,7 +437,7 @@ struct spawned::scratch {
     scratch_dir dir;
 };
 
-spawned::spawned(const std::string& path, const run_options& options) : dir_(std::make_unique<scratch>())
+spawned::spawned(const std::string& path, const spawn_options& options) : dir_(std::make_unique<scratch>())
 {
     if (std::signal(SIGPIPE, SIG_IGN) == SIG_ERR) {
         broken("signal");
@@ -327,10 +452,12 @@ spawned::spawned(const std::string& path, const run_options& options) : dir_(std
     if (err < 0) {
         broken("dup");
     }
-    const bool under_memcheck = options.memcheck && memcheck_asked_for();
+    start_options how{&options.args, &options.env};
+    how.memcheck = under_memcheck(false, false, false);
     merged_ = options.stderr_to_stdout;
-    leaks_checked_ = leaks_checked(options, under_memcheck);
-    pid_ = start(path, options, dir_->dir, {to_child[0], from_child[1], err}, under_memcheck);
+    leaks_checked_ = leaks_checked(false, how.memcheck);
+    failure_asked_for_ = failure_asked_for(options.env);
+    pid_ = start(path, how, dir_->dir, {to_child[0], from_child[1], err});
     close(to_child[0]);
     close(from_child[1]);
     close(err);
@@ -352,11 +479,37 @@ spawned::~spawned()
     }
 }
 
+::testing::AssertionResult spawned::send(const std::string& text)
+{
+    const ssize_t n = write(to_stdin_, text.data(), text.size());
+    if (n != static_cast<ssize_t>(text.size())) {
+        return ::testing::AssertionFailure()
+               << "the program took " << n << " of the " << text.size() << " bytes of \"" << text << "\"";
+    }
+    return ::testing::AssertionSuccess();
+}
+
+std::string spawned::read_until(const std::string& text)
+{
+    std::string seen;
+    pollfd p{from_stdout_, POLLIN, 0};
+    while (seen.find(text) == std::string::npos && poll(&p, 1, 5000) > 0) {
+        std::array<char, 256> buffer{};
+        const ssize_t n = read(from_stdout_, buffer.data(), buffer.size());
+        if (n <= 0) {
+            break;
+        }
+        seen.append(buffer.data(), static_cast<std::size_t>(n));
+    }
+    return seen;
+}
+
 run_result spawned::wait()
 {
     close(to_stdin_);
     to_stdin_ = -1;
     run_result result;
+    result.failure_asked_for = failure_asked_for_;
     std::array<char, 4096> buffer{};
     for (ssize_t n = 0; (n = read(from_stdout_, buffer.data(), buffer.size())) != 0;) {
         if (n < 0 && errno != EINTR) {
@@ -387,9 +540,8 @@ std::optional<traced_run> traced_writes(const std::string& path, int fd, const s
                     "-e",  "signal=none", "-o", dir.file("trace"), path};
     options.input = input;
     options.env = {"ASAN_OPTIONS=detect_leaks=0"};  // LeakSanitizer cannot run under ptrace
-    options.memcheck = false;
     traced_run traced;
-    traced.exit_code = run_program(strace, options).exit_code;
+    traced.exit_code = run(strace, options, true).exit_code;
 
     // Lines look like: write(1, "\x30\x0a", 2) = 2
     std::istringstream trace(read_file(dir.file("trace")));
@@ -415,6 +567,10 @@ std::optional<traced_run> traced_writes(const std::string& path, int fd, const s
         (report.find("ERROR SUMMARY:") != std::string::npos &&
          report.find("ERROR SUMMARY: 0 errors") == std::string::npos)) {
         return ::testing::AssertionFailure() << "memory checker findings:\n" << report;
+    }
+    if (result.failure_asked_for && result.failed_allocations == 0) {
+        return ::testing::AssertionFailure()
+               << "an allocation was to fail, but none of the " << result.allocations << " allocations of the run did";
     }
     return ::testing::AssertionSuccess();
 }

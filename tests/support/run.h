@@ -1,6 +1,12 @@
 #ifndef TESTS_SUPPORT_RUN_H
 #define TESTS_SUPPORT_RUN_H
 
+// Runs built programs as their users do and gives back what they wrote,
+// byte for byte, with what the memory checkers and the allocation wrappers
+// of a test build found. A test environment that cannot run a program (no
+// fork, no scratch folder, no pseudo-terminal) throws std::runtime_error;
+// what a run did wrong is reported by the checks at the end.
+
 #include <gtest/gtest.h>
 
 #include <sys/types.h>
@@ -13,7 +19,7 @@
 
 // What a run of a program left behind.
 struct run_result {
-    std::string out;
+    std::string out;  // standard output; with both streams on one file or terminal, both
     std::string err;
     int exit_code = -1;  // -1 when the process did not exit by itself
     int signal = 0;      // the signal that ended it, 0 when it exited
@@ -22,17 +28,20 @@ struct run_result {
     std::string checker_report;
     bool checked = false;  // whether a memory checker looked for leaks
     // The account of the allocation wrappers of a test build at exit: the
-    // allocations asked for and the blocks and bytes still allocated; -1 for
-    // a program without the wrappers, or one that did not exit.
+    // allocations asked for, those made to fail, and the blocks and bytes
+    // still allocated; -1 for a program without the wrappers, or one that did
+    // not exit.
     long allocations = -1;
+    long failed_allocations = -1;
     long blocks_in_use = -1;
     long bytes_in_use = -1;
+    bool failure_asked_for = false;  // whether the environment asked for an allocation to fail
 };
 
 struct run_options {
     std::vector<std::string> args;  // arguments after the program's name
     std::string input;              // the whole of standard input
-    std::vector<std::string> env;   // NAME=VALUE entries added to the environment
+    std::vector<std::string> env;   // NAME=VALUE entries added to the environment; NAME alone removes it
     std::string stdin_path;         // when set, standard input is this file (input is ignored)
     std::string stdout_path;        // when set, standard output goes to this file
     std::string stderr_path;        // when set, standard error goes to this file
@@ -41,30 +50,47 @@ struct run_options {
     bool close_stderr = false;      // start the program with standard error closed
     bool stderr_to_stdout = false;  // standard error shares standard output's file, as with 2>&1
     long file_size_limit = -1;      // when not -1, writes past this many bytes of a file fail
-    bool memcheck = true;           // run under memcheck when LISTS_TEST_MEMCHECK is set
+    bool sigxfsz_ignored = true;    // with a file size limit: whether the write fails or the signal kills
+    // A pseudo-terminal of this many columns for standard output, standard
+    // error, or both (then merged in out); what reaches it is taken as the
+    // program wrote it, the terminal converting nothing.
+    bool stdout_on_terminal = false;
+    bool stderr_on_terminal = false;
+    int terminal_columns = 80;
 };
 
-// Runs the program at path and waits for it to end. A test environment that
-// cannot run it (no fork, no scratch folder) throws std::runtime_error.
+// Runs the program at path and waits for it to end, a minute at most. Under
+// LISTS_TEST_MEMCHECK it runs under valgrind, unless a closed stream or a
+// file size limit leaves valgrind no room for its own files.
 run_result run_program(const std::string& path, const run_options& options = {});
 
 // The same, with only standard input and environment entries given.
 run_result run_program(const std::string& path, const std::string& input, const std::vector<std::string>& env = {});
 
+struct spawn_options {
+    std::vector<std::string> args;
+    std::vector<std::string> env;
+    bool stderr_to_stdout = false;  // standard error on the same pipe, else in a file
+};
+
 // A program started with its standard input and output on pipes, so that a
 // test can answer it prompt by prompt, under the same environment and
-// memory-checker rules as run_program; standard error goes to a file, or to
-// the same pipe with stderr_to_stdout (input and the paths are ignored). The
-// program is killed if it has not been waited for when this goes away.
+// memory-checker rules as run_program. The program is killed if it has not
+// been waited for when this goes away.
 class spawned {
 public:
-    explicit spawned(const std::string& path, const run_options& options = {});
+    explicit spawned(const std::string& path, const spawn_options& options = {});
     ~spawned();
     spawned(const spawned&) = delete;
     spawned& operator=(const spawned&) = delete;
 
-    int to_stdin() const { return to_stdin_; }
-    int from_stdout() const { return from_stdout_; }
+    // Writes text to the program's standard input; fails when the program
+    // does not take it whole.
+    ::testing::AssertionResult send(const std::string& text);
+
+    // What the program writes to standard output from now on, until text has
+    // arrived or five seconds have passed without output.
+    std::string read_until(const std::string& text);
 
     // Closes the program's standard input, waits for the program to end (a
     // minute at most, then it is killed) and gives what it left behind,
@@ -79,16 +105,17 @@ private:
     int from_stdout_ = -1;
     bool merged_ = false;
     bool leaks_checked_ = false;
+    bool failure_asked_for_ = false;
 };
 
-// Succeeds when the memory checkers found no memory error; leaks are not
-// looked at.
+// Succeeds when the memory checkers found no memory error and an allocation
+// that the environment asked to fail did fail; leaks are not looked at.
 ::testing::AssertionResult no_memory_errors(const run_result& result);
 
-// Succeeds when the memory checkers found nothing but leaks, and the blocks
-// left allocated at exit are exactly `blocks` allocations of `block_size`
-// bytes each, as counted by the allocation wrappers of a test build and by
-// the memory checker. A run with neither is not checked.
+// Succeeds as no_memory_errors does, and when the blocks left allocated at
+// exit are exactly `blocks` allocations of `block_size` bytes each, as
+// counted by the allocation wrappers of a test build and by the memory
+// checker. A run with neither is not checked for leaks.
 ::testing::AssertionResult leaks_exactly(const run_result& result, std::size_t blocks, std::size_t block_size);
 
 // The data of every write(2) that a run of the program at path makes to file

@@ -1,0 +1,65 @@
+#ifndef TESTS_SUPPORT_DIALOGUE_H
+#define TESTS_SUPPORT_DIALOGUE_H
+
+// The texts that list_demo writes, as its tests expect them.
+
+#include <string>
+#include <vector>
+
+namespace dialogue {
+
+inline const std::string prompt = "Podaj costam:";
+inline const std::string delete_prompt = "Podaj nr elementu kasowanego:";
+
+// The messages, each one line on standard error.
+inline const std::string no_number = "nie odczytalem liczby \n";
+inline const std::string out_of_range = "liczba poza zakresem \n";
+inline const std::string read_error = "blad odczytu ze standardowego wejscia \n";
+inline const std::string nothing_to_delete = "nie mam czego kasowac \n";
+inline const std::string not_created = "nie utworzylem zmiennej \n";
+inline const std::string nothing_to_attach_to = "nie mam do czego podlaczyc \n";
+inline const std::string write_failed = "blad zapisu na standardowe wyjscie \n";
+
+// Every message of list_demo, in the order of its manual page.
+inline const std::vector<std::string> messages = {no_number,   out_of_range,         read_error,  nothing_to_delete,
+                                                  not_created, nothing_to_attach_to, write_failed};
+
+inline std::string lines(const std::vector<int>& values)
+{
+    std::string text;
+    for (int v : values) {
+        text += std::to_string(v) + "\n";
+    }
+    return text;
+}
+
+inline std::string times(int n, const std::string& text)
+{
+    std::string result;
+    for (int i = 0; i < n; ++i) {
+        result += text;
+    }
+    return result;
+}
+
+// The search for `wanted` through the first `traced` values of `listed`.
+inline std::string search(int wanted, const std::vector<int>& listed, std::size_t traced)
+{
+    std::string text = "Szukam " + std::to_string(wanted) + "\n";
+    for (std::size_t i = 0; i < traced; ++i) {
+        text += std::to_string(i + 1) + ".a=" + std::to_string(listed.at(i)) + "\n";
+    }
+    return text;
+}
+
+// The whole standard output of a run: five prompts, the list, the search for
+// `wanted` through the first `traced` elements, the list after the deletion.
+inline std::string transcript(const std::vector<int>& before, int wanted, std::size_t traced,
+                              const std::vector<int>& after)
+{
+    return times(5, prompt + "\n") + lines(before) + delete_prompt + search(wanted, before, traced) + lines(after);
+}
+
+}  // namespace dialogue
+
+#endif
