@@ -1,3 +1,4 @@
+#include "named_case.h"
 #include "narration.h"
 #include "run.h"
 
@@ -6,6 +7,7 @@
 #include <algorithm>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -121,6 +123,57 @@ TEST(chain_demo, writes_each_line_whole_with_one_write)
     }
     EXPECT_EQ(writes.size(), 85U);
     EXPECT_EQ(i, 85U);
+}
+
+// Where the narration goes and which locale the environment names; unset
+// names are removed from the environment.
+struct encoding_case : named_case {
+    std::vector<std::string> env;
+    bool on_terminal;
+    bool utf8;
+};
+
+class narration_encoding : public ::testing::TestWithParam<encoding_case> {};
+
+// chain_demo, and a program of a user's own that links the node class and
+// never calls setlocale, write the same bytes for the same reader.
+TEST_P(narration_encoding, is_utf8_only_for_a_terminal_whose_locale_is_utf8)
+{
+    const encoding_case& c = GetParam();
+    std::string client = created() + stored(4) + appended(2, 1) + passed_on(1) + created() + stored(1);
+    client += teardown({4, 2, 1});
+    for (const auto& [path, narrated] :
+         {std::pair{CHAIN_DEMO, narration::chain_demo()}, std::pair{WENZEL_CLIENT, client}}) {
+        SCOPED_TRACE(path);
+        run_options options;
+        options.env = c.env;
+        options.stderr_on_terminal = c.on_terminal;
+        const run_result r = run_program(path, options);
+        EXPECT_EQ(r.err, c.utf8 ? narrated : latin2(narrated));
+        EXPECT_EQ(r.exit_code, 0);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    chain_demo, narration_encoding,
+    ::testing::Values(encoding_case{{"utf8_terminal"}, {"LC_ALL=C.UTF-8"}, true, true},
+                      encoding_case{{"utf8_terminal_by_lang"}, {"LC_ALL", "LC_CTYPE", "LANG=C.UTF-8"}, true, true},
+                      encoding_case{{"c_locale_terminal"}, {"LC_ALL=C", "LANG=C.UTF-8"}, true, false},
+                      encoding_case{{"no_locale_terminal"}, {"LC_ALL", "LC_CTYPE", "LANG"}, true, false},
+                      encoding_case{{"unknown_locale_terminal"}, {"LC_ALL=xx_XX.UTF-8"}, true, false},
+                      encoding_case{{"utf8_locale_into_a_file"}, {"LC_ALL=C.UTF-8"}, false, false}),
+    ::testing::PrintToStringParamName());
+
+// Into a pipe, as with 2>&1 | less, the bytes stay ISO-8859-2 as well.
+TEST(chain_demo, narrates_in_iso_8859_2_into_a_pipe_in_a_utf8_locale)
+{
+    spawn_options options;
+    options.env = {"LC_ALL=C.UTF-8"};
+    options.stderr_to_stdout = true;
+    spawned program(CHAIN_DEMO, options);
+    const run_result r = program.wait();
+    EXPECT_EQ(r.out, latin2(narration::chain_demo()));
+    EXPECT_EQ(r.exit_code, 0);
 }
 
 }  // namespace

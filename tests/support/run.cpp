@@ -394,7 +394,6 @@ run_result run(const std::string& path, const run_options& options, bool traced)
     how.memcheck =
         under_memcheck(options.close_stdin || options.close_stdout || options.close_stderr, size_limit, traced);
     const pid_t child = start(path, how, dir, {in, out, err});
-    close(in);
     close(out);
     close(err);
 
@@ -405,6 +404,9 @@ run_result run(const std::string& path, const run_options& options, bool traced)
         on_terminal = tty->read_all();
     }
     collect(wait_for(child), dir, leaks_checked(size_limit, how.memcheck), result);
+    // The program shared the file's offset with the descriptor kept here.
+    result.input_consumed = lseek(in, 0, SEEK_CUR);
+    close(in);
     if (options.stdout_on_terminal) {
         result.out = on_terminal;
     } else if (options.stdout_path.empty()) {

@@ -36,6 +36,7 @@ struct run_result {
     long blocks_in_use = -1;
     long bytes_in_use = -1;
     bool failure_asked_for = false;  // whether the environment asked for an allocation to fail
+    long input_consumed = -1;        // how far standard input was read, for input from a file
 };
 
 struct run_options {

@@ -1,0 +1,269 @@
+#include "capture.h"
+#include "draw.h"
+#include "named_case.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cstdlib>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct record {
+    bool empty;
+    int value;
+    const record* next;
+};
+
+draw::shown show(const record& r)
+{
+    return {r.empty, r.value};
+}
+
+const record* next(const record& r)
+{
+    return r.next;
+}
+
+// A chain of records holding values; an empty optional-like flag per value.
+class chain {
+public:
+    explicit chain(const std::vector<int>& values, const std::vector<bool>& empty = {})
+        : records_(values.size(), record{false, 0, nullptr})
+    {
+        for (std::size_t i = 0; i < values.size(); ++i) {
+            records_[i].value = values[i];
+            records_[i].empty = i < empty.size() && empty[i];
+            records_[i].next = i + 1 < values.size() ? &records_[i + 1] : nullptr;
+        }
+    }
+    draw::chain<record> walk() const { return {records_.empty() ? nullptr : records_.data(), show, next}; }
+
+private:
+    std::vector<record> records_;
+};
+
+std::string drawn(const chain& c, bool utf8, int width, bool unreachable = false)
+{
+    const draw::style style{utf8, width};
+    return capture_output([&] { draw::picture(style, "Po kroku:", "kotwica", c.walk(), unreachable); }).out;
+}
+
+struct picture_case : named_case {
+    std::vector<int> values;
+    std::vector<bool> empty;
+    bool utf8;
+    int width;
+    bool unreachable;
+    std::string picture;
+};
+
+class draw_picture : public ::testing::TestWithParam<picture_case> {};
+
+TEST_P(draw_picture, shows_every_record_its_link_and_the_end)
+{
+    const picture_case& c = GetParam();
+    EXPECT_EQ(drawn(chain(c.values, c.empty), c.utf8, c.width, c.unreachable), c.picture);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    draw, draw_picture,
+    ::testing::Values(picture_case{{"two_records"},
+                                   {0, 10},
+                                   {},
+                                   false,
+                                   80,
+                                   false,
+                                   "Po kroku:\n"
+                                   "kotwica\n"
+                                   "+---+---+   +----+------+\n"
+                                   "| 0 | *---->| 10 | NULL |\n"
+                                   "+---+---+   +----+------+\n"
+                                   "\n"},
+                      picture_case{{"two_records_in_box_drawing_characters"},
+                                   {0, 10},
+                                   {},
+                                   true,
+                                   80,
+                                   false,
+                                   "Po kroku:\n"
+                                   "kotwica\n"
+                                   "┌───┬───┐   ┌────┬──────┐\n"
+                                   "│ 0 │ ●────▶│ 10 │ NULL │\n"
+                                   "└───┴───┘   └────┴──────┘\n"
+                                   "\n"},
+                      picture_case{{"a_chain_wider_than_the_output_goes_on_in_the_next_row"},
+                                   {1, 2, 3},
+                                   {},
+                                   false,
+                                   25,
+                                   false,
+                                   "Po kroku:\n"
+                                   "kotwica\n"
+                                   "+---+---+   +---+---+\n"
+                                   "| 1 | *---->| 2 | *---->\n"
+                                   "+---+---+   +---+---+\n"
+                                   "   +---+------+\n"
+                                   "-->| 3 | NULL |\n"
+                                   "   +---+------+\n"
+                                   "\n"},
+                      picture_case{{"the_next_row_in_box_drawing_characters"},
+                                   {1, 2},
+                                   {},
+                                   true,
+                                   12,
+                                   false,
+                                   "Po kroku:\n"
+                                   "kotwica\n"
+                                   "┌───┬───┐\n"
+                                   "│ 1 │ ●────▶\n"
+                                   "└───┴───┘\n"
+                                   "   ┌───┬──────┐\n"
+                                   "──▶│ 2 │ NULL │\n"
+                                   "   └───┴──────┘\n"
+                                   "\n"},
+                      picture_case{{"values_of_any_width_and_an_empty_record"},
+                                   {INT_MIN, 0, INT_MAX},
+                                   {false, true, false},
+                                   false,
+                                   200,
+                                   false,
+                                   "Po kroku:\n"
+                                   "kotwica\n"
+                                   "+-------------+---+   +---+---+   +------------+------+\n"
+                                   "| -2147483648 | *---->|   | *---->| 2147483647 | NULL |\n"
+                                   "+-------------+---+   +---+---+   +------------+------+\n"
+                                   "\n"},
+                      picture_case{{"a_width_smaller_than_one_box_takes_one_box_a_row"},
+                                   {5, 6},
+                                   {},
+                                   false,
+                                   4,
+                                   false,
+                                   "Po kroku:\n"
+                                   "kotwica\n"
+                                   "+---+---+\n"
+                                   "| 5 | *---->\n"
+                                   "+---+---+\n"
+                                   "   +---+------+\n"
+                                   "-->| 6 | NULL |\n"
+                                   "   +---+------+\n"
+                                   "\n"},
+                      picture_case{{"records_that_nothing_reaches"},
+                                   {1, 1},
+                                   {},
+                                   false,
+                                   80,
+                                   true,
+                                   "Po kroku:\n"
+                                   "kotwica\n"
+                                   "+...+...+   +...+......+\n"
+                                   ": 1 : *---->: 1 : NULL :\n"
+                                   "+...+...+   +...+......+\n"
+                                   "\n"},
+                      picture_case{{"records_that_nothing_reaches_in_box_drawing_characters"},
+                                   {1},
+                                   {},
+                                   true,
+                                   80,
+                                   true,
+                                   "Po kroku:\n"
+                                   "kotwica\n"
+                                   "┌┄┄┄┬┄┄┄┄┄┄┐\n"
+                                   "┆ 1 ┆ NULL ┆\n"
+                                   "└┄┄┄┴┄┄┄┄┄┄┘\n"
+                                   "\n"},
+                      picture_case{{"no_record_at_all"}, {}, {}, true, 80, false, "Po kroku:\nkotwica\nNULL\n\n"}),
+    ::testing::PrintToStringParamName());
+
+// Columns on screen: every UTF-8 character takes one.
+std::size_t columns(const std::string& line)
+{
+    std::size_t n = 0;
+    for (const char c : line) {
+        n += (static_cast<unsigned char>(c) & 0xc0U) != 0x80U ? 1 : 0;
+    }
+    return n;
+}
+
+// For every width, no line is wider than the output, and a row takes as
+// many boxes as fit: the first box of the next row would not have fitted.
+TEST(draw, fills_each_row_and_keeps_every_line_within_the_width)
+{
+    const std::vector<int> values = {0, 7, -12, 123456, 5, INT_MIN, 42, 9, 1000};
+    const chain c(values);
+    auto unit = [&](std::size_t i) { return std::to_string(values[i]).size() + 11; };  // a box and its arrow
+    for (const bool utf8 : {false, true}) {
+        for (int width = 1; width <= 220; ++width) {
+            SCOPED_TRACE(std::to_string(width) + (utf8 ? " utf8" : " ascii"));
+            std::istringstream picture(drawn(c, utf8, width));
+            std::vector<std::string> lines;
+            for (std::string line; std::getline(picture, line);) {
+                lines.push_back(line);
+            }
+            ASSERT_GE(lines.size(), 6U);
+            const auto w = static_cast<std::size_t>(width);
+            std::size_t box = 0;
+            for (std::size_t i = 2; i + 2 < lines.size(); i += 3) {
+                const std::size_t indent = i > 2 ? 3 : 0;
+                std::size_t used = indent;
+                std::size_t count = 0;
+                for (const std::string link : {utf8 ? "●" : "*", "NULL"}) {
+                    for (std::size_t at = lines[i + 1].find(link); at != std::string::npos;
+                         at = lines[i + 1].find(link, at + 1)) {
+                        ++count;  // one link cell a box
+                    }
+                }
+                for (std::size_t k = 0; k < count; ++k) {
+                    used += unit(box + k);
+                }
+                box += count;
+                EXPECT_EQ(columns(lines[i + 1]), used);
+                for (std::size_t line = i; line < i + 3; ++line) {
+                    EXPECT_TRUE(columns(lines[line]) <= w || count == 1) << lines[line];
+                }
+                if (box < values.size()) {
+                    EXPECT_GT(used + unit(box), w) << "the next box would have fitted";
+                }
+            }
+            EXPECT_EQ(box, values.size());
+        }
+    }
+}
+
+TEST(draw, takes_the_width_from_columns_when_the_output_is_no_terminal)
+{
+    struct width_case {
+        const char* columns;  // null: unset
+        int width;
+    };
+    for (const width_case& c :
+         {width_case{"40", 40}, width_case{"200", 200}, width_case{nullptr, 80}, width_case{"", 80},
+          width_case{"0", 80}, width_case{"-5", 80}, width_case{"12x", 80}, width_case{"99999999999", 80}}) {
+        SCOPED_TRACE(c.columns != nullptr ? c.columns : "unset");
+        if (c.columns != nullptr) {
+            setenv("COLUMNS", c.columns, 1);
+        } else {
+            unsetenv("COLUMNS");
+        }
+        int width = 0;
+        capture_output([&] { width = draw::for_standard_output().width; });
+        EXPECT_EQ(width, c.width);
+    }
+    unsetenv("COLUMNS");
+}
+
+TEST(draw, draws_in_box_drawing_characters_when_the_locale_is_utf8)
+{
+    for (const auto& [locale, utf8] : {std::pair{"C.UTF-8", true}, std::pair{"C", false}, std::pair{"POSIX", false}}) {
+        SCOPED_TRACE(locale);
+        setenv("LC_ALL", locale, 1);
+        EXPECT_EQ(draw::for_standard_output().utf8, utf8);
+    }
+    unsetenv("LC_ALL");
+}
+
+}  // namespace

@@ -1,0 +1,148 @@
+#include "dialogue.h"
+#include "named_case.h"
+#include "run.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct program {
+    const char* name;
+    const char* path;
+};
+
+const std::vector<program> programs = {{"list_demo", LIST_DEMO}, {"chain_demo", CHAIN_DEMO}, {"elem_demo", ELEM_DEMO}};
+
+// Input for the programs that read; a run that must read nothing leaves it
+// all unread.
+const std::string input = "10 20 30 40 50 30\n";
+
+run_result run_with(const program& p, const std::vector<std::string>& args)
+{
+    run_options options;
+    options.args = args;
+    options.input = input;
+    return run_program(p.path, options);
+}
+
+TEST(options, help_describes_the_program_and_its_options_on_standard_output)
+{
+    for (const program& p : programs) {
+        SCOPED_TRACE(p.name);
+        const run_result r = run_with(p, {"--help"});
+        const std::string name = p.name;
+        EXPECT_EQ(r.out.rfind("Uzycie: " + name + " [--draw]\n", 0), 0U) << r.out;
+        EXPECT_NE(r.out.find("\nOpcje:\n"
+                             "  --draw     rysuje liste po kazdym kroku, ktory ja zmienia\n"
+                             "  --help     wypisuje ten opis i konczy dzialanie\n"
+                             "  --version  wypisuje wersje programu i konczy dzialanie\n"
+                             "\n"
+                             "Wiecej w podreczniku: man " +
+                             name + "\n"),
+                  std::string::npos)
+            << r.out;
+        EXPECT_TRUE(r.out.size() > 2 && r.out.substr(r.out.size() - 2) != "\n\n");
+        std::istringstream text(r.out);
+        for (std::string line; std::getline(text, line);) {
+            EXPECT_LE(line.size(), 79U) << line;
+            for (const char c : line) {
+                EXPECT_TRUE(c >= ' ' && c <= '~') << "not ASCII: " << line;
+            }
+        }
+        EXPECT_EQ(r.err, "");
+        EXPECT_EQ(r.exit_code, 0);
+        EXPECT_EQ(r.input_consumed, 0);
+    }
+}
+
+struct usage_case : named_case {
+    std::vector<std::string> args;
+    int exit_code;
+    std::string out;  // NAME stands for the program's name
+    std::string err;
+};
+
+std::string named(std::string text, const std::string& name)
+{
+    for (std::size_t at = text.find("NAME"); at != std::string::npos; at = text.find("NAME", at)) {
+        text.replace(at, 4, name);
+    }
+    return text;
+}
+
+const std::string see_help = "Wiecej informacji: NAME --help\n";
+
+class options_usage : public ::testing::TestWithParam<usage_case> {};
+
+TEST_P(options_usage, answers_without_reading_or_refuses_with_status_2)
+{
+    const usage_case& c = GetParam();
+    for (const program& p : programs) {
+        SCOPED_TRACE(p.name);
+        const run_result r = run_with(p, c.args);
+        EXPECT_EQ(r.out, named(c.out, p.name));
+        EXPECT_EQ(r.err, named(c.err, p.name));
+        EXPECT_EQ(r.exit_code, c.exit_code);
+        EXPECT_EQ(r.input_consumed, 0);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    options, options_usage,
+    ::testing::Values(
+        usage_case{{"version"},
+                   {"--version"},
+                   0,
+                   "NAME (lists) " LISTS_VERSION "\nLicencja MIT: https://opensource.org/licenses/MIT\n",
+                   ""},
+        usage_case{{"the_first_of_two_decides"},
+                   {"--version", "--nope"},
+                   0,
+                   "NAME (lists) " LISTS_VERSION "\nLicencja MIT: https://opensource.org/licenses/MIT\n",
+                   ""},
+        usage_case{{"short_option"}, {"-h"}, 2, "", "NAME: nieznana opcja '-h'\n" + see_help},
+        usage_case{{"mistyped_option"}, {"--halp"}, 2, "", "NAME: nieznana opcja '--halp'\n" + see_help},
+        usage_case{{"option_with_a_value"}, {"--help=all"}, 2, "", "NAME: nieznana opcja '--help=all'\n" + see_help},
+        usage_case{
+            {"unknown_option_before_help"}, {"--nope", "--help"}, 2, "", "NAME: nieznana opcja '--nope'\n" + see_help},
+        usage_case{{"operand"}, {"values.txt"}, 2, "", "NAME: zbedny argument 'values.txt'\n" + see_help},
+        usage_case{{"dash_is_an_operand"}, {"-"}, 2, "", "NAME: zbedny argument '-'\n" + see_help},
+        usage_case{
+            {"options_end_at_two_dashes"}, {"--", "--help"}, 2, "", "NAME: zbedny argument '--help'\n" + see_help},
+        usage_case{{"draw_with_an_operand"}, {"--draw", "x"}, 2, "", "NAME: zbedny argument 'x'\n" + see_help}),
+    ::testing::PrintToStringParamName());
+
+// "--" alone ends the options and changes nothing else.
+TEST(options, two_dashes_alone_run_the_program_as_without_arguments)
+{
+    for (const program& p : programs) {
+        SCOPED_TRACE(p.name);
+        const run_result plain = run_with(p, {});
+        const run_result dashed = run_with(p, {"--"});
+        EXPECT_EQ(dashed.out, plain.out);
+        EXPECT_EQ(dashed.err, plain.err);
+        EXPECT_EQ(dashed.exit_code, 0);
+        EXPECT_EQ(plain.exit_code, 0);
+    }
+}
+
+TEST(options, help_that_cannot_be_written_fails)
+{
+    for (const program& p : programs) {
+        for (const char* option : {"--help", "--version"}) {
+            SCOPED_TRACE(std::string(p.name) + " " + option);
+            run_options options;
+            options.args = {option};
+            options.stdout_path = "/dev/full";
+            const run_result r = run_program(p.path, options);
+            EXPECT_EQ(r.err, dialogue::write_failed);
+            EXPECT_EQ(r.exit_code, 1);
+        }
+    }
+}
+
+}  // namespace

@@ -1,0 +1,162 @@
+#include "named_case.h"
+#include "run.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+// A golden file holds what a run with --draw writes to standard output, for
+// each locale and width, each after a line "==== LOCALE WIDTH ====".
+std::map<std::string, std::string> golden(const std::string& name)
+{
+    std::ifstream file(std::string(PICTURES) + "/" + name + ".txt", std::ios::binary);
+    if (!file) {
+        throw std::runtime_error("no golden pictures for " + name);
+    }
+    std::map<std::string, std::string> sections;
+    std::string* section = nullptr;
+    for (std::string line; std::getline(file, line);) {
+        if (line.rfind("==== ", 0) == 0) {
+            section = &sections[line.substr(5, line.size() - 10)];
+        } else if (section != nullptr) {
+            *section += line + "\n";
+        }
+    }
+    return sections;
+}
+
+struct picture_case : named_case {
+    const char* program;
+    std::string input;
+    std::vector<std::string> env;  // an allocation failure, for a test build
+};
+
+class pictures : public ::testing::TestWithParam<picture_case> {};
+
+// The width comes from COLUMNS here, and is 80 without it.
+TEST_P(pictures, are_drawn_as_the_golden_ones_in_both_character_sets_at_three_widths)
+{
+    const picture_case& c = GetParam();
+    const auto expected = golden(c.name);
+    for (const char* locale : {"C", "C.UTF-8"}) {
+        for (const char* width : {"40", "80", "200"}) {
+            const std::string section = std::string(locale) + " " + width;
+            SCOPED_TRACE(section);
+            run_options options;
+            options.args = {"--draw"};
+            options.input = c.input;
+            options.env = c.env;
+            options.env.push_back(std::string("LC_ALL=") + locale);
+            options.env.push_back(std::string(width) == "80" ? "COLUMNS" : std::string("COLUMNS=") + width);
+            const run_result r = run_program(c.program, options);
+            ASSERT_EQ(expected.count(section), 1U);
+            EXPECT_EQ(r.out, expected.at(section));
+            EXPECT_TRUE(no_memory_errors(r));
+        }
+    }
+}
+
+const std::string values = "10 20 30 40 50\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    pictures, pictures,
+    ::testing::Values(
+        picture_case{{"list_demo"}, LIST_DEMO, values + "30\n", {}},
+        picture_case{
+            {"list_demo_widest_values"}, LIST_DEMO, "-2147483648 2147483647 -1 0 -2147483648\n2147483647\n", {}},
+        picture_case{{"list_demo_failed_allocation"}, LIST_DEMO_CHECKED, values + "10\n", {"FAILALLOC_AT=3"}},
+        picture_case{{"list_demo_first_deleted"}, LIST_DEMO, values + "10\n", {}},
+        picture_case{{"list_demo_last_deleted"}, LIST_DEMO, values + "50\n", {}},
+        picture_case{{"list_demo_nothing_deleted"}, LIST_DEMO, values + "99\n", {}},
+        picture_case{{"chain_demo"}, CHAIN_DEMO, "", {}},
+        picture_case{{"chain_demo_failed_allocation"}, CHAIN_DEMO_CHECKED, "", {"FAILALLOC_AT=3"}},
+        picture_case{{"elem_demo"}, ELEM_DEMO, "", {}}),
+    ::testing::PrintToStringParamName());
+
+// What remains of a run with --draw once its pictures are taken out: each
+// picture starts at a line of its own with its caption and ends with an
+// empty line, and no line of the dialogue starts as a caption does.
+std::string without_pictures(const std::string& out)
+{
+    std::string rest;
+    std::istringstream lines(out);
+    bool in_picture = false;
+    for (std::string line; std::getline(lines, line);) {
+        if (!in_picture && (line.rfind("Po ", 0) == 0 || line.rfind("Bez ", 0) == 0)) {
+            in_picture = true;
+        } else if (in_picture) {
+            in_picture = !line.empty();
+        } else {
+            rest += line + (lines.eof() ? "" : "\n");
+        }
+    }
+    return rest;
+}
+
+TEST_P(pictures, come_on_top_of_the_streams_without_draw)
+{
+    const picture_case& c = GetParam();
+    run_options options;
+    options.input = c.input;
+    options.env = c.env;
+    const run_result plain = run_program(c.program, options);
+    options.args = {"--draw"};
+    const run_result drawn = run_program(c.program, options);
+    EXPECT_NE(drawn.out, plain.out);
+    EXPECT_EQ(without_pictures(drawn.out), plain.out);
+    EXPECT_EQ(drawn.err, plain.err);
+    EXPECT_EQ(drawn.exit_code, plain.exit_code);
+    EXPECT_TRUE(no_memory_errors(drawn));
+}
+
+// The test builds count the same allocations with pictures as without.
+TEST(pictures, allocate_nothing)
+{
+    for (const char* program : {LIST_DEMO_CHECKED, CHAIN_DEMO_CHECKED, ELEM_DEMO_CHECKED}) {
+        SCOPED_TRACE(program);
+        run_options options;
+        options.input = values + "30\n";
+        const run_result plain = run_program(program, options);
+        options.args = {"--draw"};
+        const run_result drawn = run_program(program, options);
+        EXPECT_GT(plain.allocations, 0);
+        EXPECT_EQ(drawn.allocations, plain.allocations);
+        EXPECT_EQ(drawn.blocks_in_use, plain.blocks_in_use);
+    }
+}
+
+// On a terminal the width is the terminal's, whatever COLUMNS says.
+TEST(pictures, fit_the_width_of_the_terminal)
+{
+    run_options options;
+    options.args = {"--draw"};
+    options.input = values + "30\n";
+    options.env = {"LC_ALL=C", "COLUMNS=200"};
+    options.stdout_on_terminal = true;
+    options.terminal_columns = 40;
+    const run_result r = run_program(LIST_DEMO, options);
+    EXPECT_EQ(r.out, golden("list_demo").at("C 40"));
+    EXPECT_EQ(r.exit_code, 0);
+}
+
+TEST(pictures, that_cannot_be_written_fail_the_run_as_any_output)
+{
+    for (const char* program : {LIST_DEMO, CHAIN_DEMO, ELEM_DEMO}) {
+        SCOPED_TRACE(program);
+        run_options options;
+        options.args = {"--draw"};
+        options.input = values + "30\n";
+        options.stdout_path = "/dev/full";
+        const run_result r = run_program(program, options);
+        EXPECT_EQ(r.exit_code, 1);
+        EXPECT_NE(r.err.find("blad zapisu na standardowe wyjscie \n"), std::string::npos) << r.err;
+    }
+}
+
+}  // namespace
