@@ -77,10 +77,12 @@ INSTANTIATE_TEST_SUITE_P(
                   std::string("\0\xff", 2)}),
     ::testing::PrintToStringParamName());
 
-// A stream whose reads give `text` and then fail, as a disk or a terminal
-// line can.
+// A stream whose reads give `text`, then fail `errors` times, as a disk or a
+// terminal line can, then give `rest` and the end of input.
 struct failing_source {
     std::string text;
+    int errors = 1;
+    std::string rest;
     std::size_t at = 0;
 };
 
@@ -89,7 +91,9 @@ std::FILE* failing_after(failing_source& source)
     cookie_io_functions_t io{};
     io.read = [](void* cookie, char* buffer, std::size_t size) -> ssize_t {
         auto* s = static_cast<failing_source*>(cookie);
-        if (s->at == s->text.size()) {
+        if (s->at == s->text.size() && s->errors > 0) {
+            --s->errors;
+            s->text += s->rest;
             errno = EIO;
             return -1;
         }
@@ -101,24 +105,43 @@ std::FILE* failing_after(failing_source& source)
     return fopencookie(&source, "r", io);
 }
 
-TEST(czytaj_liczbe, an_input_error_fails_the_read_and_keeps_the_value)
+struct failing_case : named_case {
+    failing_source source;
+    std::vector<step> steps;  // successive reads, starting with the value 42
+};
+
+class czytaj_liczbe_failing : public ::testing::TestWithParam<failing_case> {};
+
+// An input error fails the read that meets it and keeps the value, whether
+// it comes before the number, after a sign or within the digits, which may
+// have been cut short by it; the reads after it go on as the input does.
+TEST_P(czytaj_liczbe_failing, fails_the_read_that_meets_an_input_error)
 {
-    // Whether it comes before the number, after a sign or within the digits,
-    // which may have been cut short by it.
-    for (const char* text : {"7 ", "7 -", "7 12"}) {
-        SCOPED_TRACE(text);
-        failing_source source{text};
-        std::FILE* in = failing_after(source);
-        ASSERT_NE(in, nullptr);
-        int value = 42;
-        EXPECT_EQ(czytaj_liczbe(in, value), odczyt::ok);
-        EXPECT_EQ(value, 7);
-        EXPECT_EQ(czytaj_liczbe(in, value), odczyt::blad_odczytu);
-        EXPECT_EQ(value, 7);
-        EXPECT_EQ(czytaj_liczbe(in, value), odczyt::blad_odczytu);  // and again at the next read
-        EXPECT_EQ(value, 7);
-        std::fclose(in);
+    failing_source source = GetParam().source;
+    std::FILE* in = failing_after(source);
+    ASSERT_NE(in, nullptr);
+    int value = 42;
+    const std::vector<step>& steps = GetParam().steps;
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+        EXPECT_EQ(czytaj_liczbe(in, value), steps[i].result) << "read " << i + 1;
+        EXPECT_EQ(value, steps[i].value) << "read " << i + 1;
     }
+    std::fclose(in);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    czytaj, czytaj_liczbe_failing,
+    ::testing::Values(
+        failing_case{{"before_the_number"}, {"7 ", 2, ""}, {{r::ok, 7}, {r::blad_odczytu, 7}, {r::blad_odczytu, 7}}},
+        failing_case{{"after_a_sign"}, {"7 -", 2, ""}, {{r::ok, 7}, {r::blad_odczytu, 7}, {r::blad_odczytu, 7}}},
+        failing_case{{"within_the_digits"}, {"7 12", 2, ""}, {{r::ok, 7}, {r::blad_odczytu, 7}, {r::blad_odczytu, 7}}},
+        failing_case{{"within_an_overlong_number"},
+                     {"7 " + std::string(30, '9'), 1, " 5"},
+                     {{r::ok, 7}, {r::blad_odczytu, 7}, {r::ok, 5}}},
+        failing_case{{"followed_by_the_end_of_input"},
+                     {"7 ", 1, ""},
+                     {{r::ok, 7}, {r::blad_odczytu, 7}, {r::brak_liczby, 7}, {r::brak_liczby, 7}}},
+        failing_case{{"followed_by_more_input"}, {"7 ", 1, "8"}, {{r::ok, 7}, {r::blad_odczytu, 7}, {r::ok, 8}}}),
+    ::testing::PrintToStringParamName());
 
 }  // namespace

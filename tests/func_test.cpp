@@ -116,6 +116,20 @@ TEST_F(func, utworz_elem_reports_a_failed_allocation_and_changes_nothing)
     EXPECT_EQ(list.values(), (std::vector<int>{0, 10}));
 }
 
+// Nothing is changed: a record that already has a successor keeps it.
+TEST_F(func, utworz_elem_that_fails_after_a_record_with_a_successor_keeps_the_chain)
+{
+    chain list({0, 10, 20});
+    failalloc::fail_at(1);
+    element* created = list.first();
+    const captured output = capture_output([&] { created = utworz_elem(5, list.first()); });
+
+    EXPECT_EQ(created, nullptr);
+    EXPECT_EQ(output.err, "nie utworzylem zmiennej \n");
+    EXPECT_EQ(list.first()->next, list.at(1));
+    EXPECT_EQ(list.values(), (std::vector<int>{0, 10, 20}));
+}
+
 TEST_F(func, pokaz_writes_one_value_per_line)
 {
     chain list({0, -10, 20});

@@ -1,0 +1,82 @@
+// A program for the tests of the test support itself: it does, on request,
+// what the nets of the harness are there to catch, so that a test can see
+// them catch it.
+//   probe leak       allocates three blocks of 24 bytes and frees one
+//   probe tidy       allocates three blocks of 24 bytes and frees them all
+//   probe fill       prints the bytes of a new block of 8, then frees it
+//   probe local      prints the bytes of 8 automatic bytes never set
+//   probe allocate N allocates and frees N blocks, saying which failed
+//   probe bytes      writes every byte value, 300 times, to standard output
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+// Reading bytes never set is what this program is for; GCC sees it too.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
+
+namespace {
+
+void print_bytes(const unsigned char* bytes, std::size_t n)
+{
+    for (std::size_t i = 0; i < n; ++i) {
+        std::printf("%02x", bytes[i]);
+    }
+    std::printf("\n");
+}
+
+// Each block passes through here, so that the compiler cannot leave out an
+// allocation whose block is not used; it is cleared again before the blocks
+// are lost, so that a leak checker sees them lost.
+void* volatile last_block = nullptr;
+
+// Allocates n blocks of 24 bytes and frees the first `freed` of them; the
+// others are lost when it returns.
+void allocate(int n, int freed)
+{
+    for (int i = 0; i < n; ++i) {
+        void* block = std::malloc(24);
+        last_block = block;
+        std::printf("%s\n", block != nullptr ? "allocated" : "failed");
+        if (i < freed) {
+            std::free(block);
+        }
+    }
+    last_block = nullptr;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    const char* what = argc > 1 ? argv[1] : "";
+    if (std::strcmp(what, "leak") == 0) {
+        allocate(3, 1);
+    } else if (std::strcmp(what, "tidy") == 0) {
+        allocate(3, 3);
+    } else if (std::strcmp(what, "fill") == 0) {
+        auto* block = static_cast<unsigned char*>(std::malloc(8));
+        if (block == nullptr) {
+            return 1;
+        }
+        print_bytes(block, 8);
+        std::free(block);
+    } else if (std::strcmp(what, "local") == 0) {
+        unsigned char never_set[8];                // NOLINT(cppcoreguidelines-init-variables): what the pattern is for
+        print_bytes(never_set, sizeof never_set);  // cppcheck-suppress uninitvar
+    } else if (std::strcmp(what, "allocate") == 0 && argc > 2) {
+        const int n = std::atoi(argv[2]);
+        allocate(n, n);
+    } else if (std::strcmp(what, "bytes") == 0) {
+        for (int round = 0; round < 300; ++round) {
+            for (int c = 0; c < 256; ++c) {
+                std::putchar(c);
+            }
+        }
+    } else {
+        std::fprintf(stderr, "usage: probe leak|tidy|fill|local|allocate N|bytes\n");
+        return 2;
+    }
+    return 0;
+}

@@ -1,0 +1,103 @@
+// The nets of the test support, each shown to catch what it is there for: a
+// block left allocated, a field read before it is set, an allocation that
+// was to fail and did not, and output that differs by one byte.
+#include "run.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+run_options with_args(const std::vector<std::string>& args)
+{
+    run_options options;
+    options.args = args;
+    return options;
+}
+
+TEST(support, leaks_exactly_counts_the_blocks_left_allocated)
+{
+    const run_result leaky = run_program(PROBE, with_args({"leak"}));
+    ASSERT_EQ(leaky.exit_code, 0);
+    EXPECT_EQ(leaky.blocks_in_use, 2);
+    EXPECT_EQ(leaky.bytes_in_use, 48);
+    EXPECT_TRUE(leaks_exactly(leaky, 2, 24));
+    EXPECT_FALSE(leaks_exactly(leaky, 0, 0));
+    EXPECT_FALSE(leaks_exactly(leaky, 1, 24));
+    EXPECT_FALSE(leaks_exactly(leaky, 2, 16));
+
+    const run_result tidy = run_program(PROBE, with_args({"tidy"}));
+    EXPECT_TRUE(leaks_exactly(tidy, 0, 0));
+    EXPECT_FALSE(leaks_exactly(tidy, 1, 24));
+}
+
+TEST(support, new_blocks_of_a_test_build_hold_the_pattern)
+{
+    const run_result r = run_program(PROBE, with_args({"fill"}));
+    EXPECT_EQ(r.out, "a5a5a5a5a5a5a5a5\n");
+    EXPECT_EQ(r.exit_code, 0);
+}
+
+TEST(support, automatic_variables_of_a_test_build_start_as_a_pattern)
+{
+    const run_result r = run_program(PROBE, with_args({"local"}));
+    const std::string byte = r.out.substr(0, 2);
+    std::string repeated;
+    for (int i = 0; i < 8; ++i) {
+        repeated += byte;
+    }
+    EXPECT_EQ(r.out, repeated + "\n");
+    EXPECT_NE(byte, "00");
+}
+
+TEST(support, an_allocation_that_was_to_fail_and_did_not_is_reported)
+{
+    run_options options = with_args({"allocate", "2"});
+    options.env = {"FAILALLOC_AT=2"};
+    const run_result failing = run_program(PROBE, options);
+    EXPECT_EQ(failing.out, "allocated\nfailed\n");
+    EXPECT_EQ(failing.failed_allocations, 1);
+    EXPECT_TRUE(no_memory_errors(failing));
+
+    options.env = {"FAILALLOC_AT=3"};
+    const run_result missed = run_program(PROBE, options);
+    EXPECT_EQ(missed.out, "allocated\nallocated\n");
+    EXPECT_FALSE(no_memory_errors(missed));
+    EXPECT_FALSE(leaks_exactly(missed, 0, 0));
+
+    options.env = {"FAILALLOC_FROM=2"};
+    options.args = {"allocate", "4"};
+    const run_result onwards = run_program(PROBE, options);
+    EXPECT_EQ(onwards.out, "allocated\nfailed\nfailed\nfailed\n");
+    EXPECT_EQ(onwards.failed_allocations, 3);
+}
+
+// Every byte arrives as it was written, from a file, a pipe and a terminal.
+TEST(support, output_is_taken_byte_for_byte)
+{
+    std::string all;
+    for (int round = 0; round < 300; ++round) {
+        for (int c = 0; c < 256; ++c) {
+            all.push_back(static_cast<char>(c));
+        }
+    }
+    std::string one_off = all;
+    one_off[all.size() / 2] = 'x';
+
+    const run_result from_file = run_program(PROBE, with_args({"bytes"}));
+    EXPECT_TRUE(from_file.out == all);
+    EXPECT_FALSE(from_file.out == one_off);
+
+    spawn_options pipe;
+    pipe.args = {"bytes"};
+    spawned program(PROBE, pipe);
+    EXPECT_TRUE(program.wait().out == all);
+
+    run_options terminal = with_args({"bytes"});
+    terminal.stdout_on_terminal = true;
+    EXPECT_TRUE(run_program(PROBE, terminal).out == all);
+}
+
+}  // namespace
