@@ -1,0 +1,52 @@
+// Uses of the delivered headers that must not compile, one case at a time:
+// built with -DREJECTED_<case> it must fail, and with -DACCEPTED as well it
+// must compile, so that each case fails for its own line and no other.
+#include "elem.h"
+#include "elem_int.h"
+#include "wenzel.h"
+
+#include <utility>
+
+#ifdef ACCEPTED
+#define CASE(accepted, rejected) accepted
+#else
+#define CASE(accepted, rejected) rejected
+#endif
+
+void uses(wenzel& node, wenzel& other, elem_int* e);
+
+void uses(wenzel& node, wenzel& other, elem_int* e)
+{
+#if defined(REJECTED_wenzel_copied)
+    CASE(wenzel& copy = node, wenzel copy(node));
+    (void)copy;
+#elif defined(REJECTED_wenzel_moved)
+    CASE(wenzel& moved = node, wenzel moved(std::move(node)));
+    (void)moved;
+#elif defined(REJECTED_wenzel_assigned)
+    CASE((void)other, other = node);
+#elif defined(REJECTED_set_val_without_a_value)
+    CASE(node.set_val(1), node.set_val());
+#elif defined(REJECTED_add_next_without_a_value)
+    CASE(node.add_next(1), node.add_next());
+#elif defined(REJECTED_set_val_on_a_const_node)
+    const wenzel& reading = node;
+    CASE(reading.get_val(), reading.set_val(1));
+#elif defined(REJECTED_successor_changed_through_get_next)
+    CASE(const wenzel* next = node.get_next(), wenzel* next = node.get_next());
+    (void)next;
+#elif defined(REJECTED_elem_deleted_through_its_base)
+    elem* base = e;
+    CASE(delete e, delete base);
+    (void)base;
+#elif defined(REJECTED_bare_elem)
+    CASE(elem_int whole, elem bare);
+#elif defined(REJECTED_insert_after_without_an_element)
+    CASE(e->insert_after(nullptr), e->insert_after());
+#elif defined(REJECTED_setval_without_a_value)
+    CASE(e->setval(1), e->setval());
+#endif
+    (void)node;
+    (void)other;
+    (void)e;
+}
