@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# The installed tree holds exactly the programs, the objects and their
+# headers, the CMake package, the pkg-config files, the pages and the
+# documents, in the folders it was configured with; no file names the
+# install, source or build folder.
+# Usage: files.sh BUILD_DIR (the rest comes from the environment, see common.sh)
+source "$(dirname "$0")/common.sh"
+build=$1
+
+expected=()
+for program in "${programs[@]}"; do
+  expected+=("$LISTS_BINDIR/$program" "$LISTS_MANDIR/man1/$program.1")
+done
+for object in "${objects[@]}"; do
+  expected+=("$LISTS_LIBDIR/$object.o" "$LISTS_LIBDIR/pkgconfig/lists-${object//_/-}.pc")
+done
+expected+=("$LISTS_INCLUDEDIR/wenzel.h" "$LISTS_INCLUDEDIR/elem.h" "$LISTS_INCLUDEDIR/elem_int.h"
+  "$LISTS_LIBDIR/cmake/lists/listsConfig.cmake" "$LISTS_LIBDIR/cmake/lists/listsConfigVersion.cmake"
+  "$LISTS_DOCDIR/README.md" "$LISTS_DOCDIR/CHANGELOG.md" "$LISTS_DOCDIR/LICENSE")
+diff <(printf '%s\n' "${expected[@]}" | sort) <(cd "$prefix" && find . -type f -printf '%P\n' | sort) ||
+  fail "the installed files differ from the expected ones (< expected, > installed)"
+for file in "${expected[@]}"; do
+  [[ $file == "$LISTS_BINDIR"/* ]] && { [[ -x $prefix/$file ]] || fail "$file is not executable"; }
+done
+if grep -rlF -e "$prefix" -e "$LISTS_SOURCE" -e "$build" "$prefix"; then
+  fail "an installed file names the install, source or build folder"
+fi
+echo "files: ${#expected[@]} files, as expected"

@@ -1,0 +1,17 @@
+#!/usr/bin/env bash
+# Another layout of library and include folders, as packagers choose them:
+# the tree holds its files there, and the CMake package and the pkg-config
+# files still find them.
+# Usage: multiarch.sh (the rest comes from the environment, see common.sh)
+source "$(dirname "$0")/common.sh"
+cmake -S "$LISTS_SOURCE" -B "$work/build" -G Ninja -DCMAKE_CXX_COMPILER="$LISTS_CXX" -DLISTS_BUILD_TESTS=OFF \
+  -DCMAKE_INSTALL_LIBDIR=lib/x86_64-linux-gnu -DCMAKE_INSTALL_INCLUDEDIR=include/lists >/dev/null
+cmake --build "$work/build" >/dev/null
+cmake --install "$work/build" --prefix "$work/tree" >/dev/null
+for f in lib/x86_64-linux-gnu/wenzel.o include/lists/wenzel.h lib/x86_64-linux-gnu/cmake/lists/listsConfig.cmake \
+  lib/x86_64-linux-gnu/pkgconfig/lists-wenzel.pc; do
+  [[ -e $work/tree/$f ]] || fail "not installed: $f"
+done
+LISTS_PREFIX=$work/tree LISTS_LIBDIR=lib/x86_64-linux-gnu LISTS_INCLUDEDIR=include/lists \
+  bash "$here/cmake_package.sh" && LISTS_PREFIX=$work/tree LISTS_LIBDIR=lib/x86_64-linux-gnu \
+  LISTS_INCLUDEDIR=include/lists bash "$here/pkg_config.sh"
