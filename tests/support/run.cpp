@@ -146,6 +146,7 @@ struct start_options {
     long file_size_limit = -1;
     bool sigxfsz_ignored = true;
     bool memcheck = false;
+    const std::string* working_directory = nullptr;
 };
 
 // Starts the program at path with the three descriptors as its standard
@@ -229,6 +230,10 @@ pid_t start(const std::string& path, const start_options& how, const scratch_dir
                 setrlimit(RLIMIT_FSIZE, &size) != 0) {
                 _exit(127);
             }
+        }
+        if (how.working_directory != nullptr && !how.working_directory->empty() &&
+            chdir(how.working_directory->c_str()) != 0) {
+            _exit(127);
         }
         execve(argv[0], argv.data(), envp.data());
         _exit(127);
@@ -391,6 +396,7 @@ run_result run(const std::string& path, const run_options& options, bool traced)
     how.close_stderr = options.close_stderr;
     how.file_size_limit = options.file_size_limit;
     how.sigxfsz_ignored = options.sigxfsz_ignored;
+    how.working_directory = &options.working_directory;
     how.memcheck =
         under_memcheck(options.close_stdin || options.close_stdout || options.close_stderr, size_limit, traced);
     const pid_t child = start(path, how, dir, {in, out, err});

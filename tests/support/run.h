@@ -58,6 +58,7 @@ struct run_options {
     bool stdout_on_terminal = false;
     bool stderr_on_terminal = false;
     int terminal_columns = 80;
+    std::string working_directory;  // when set, the program starts in this folder
 };
 
 // Runs the program at path and waits for it to end, a minute at most. Under
