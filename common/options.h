@@ -41,7 +41,7 @@ inline options read_options(int argc, char** argv, const char* name, const char*
         } else if (std::strcmp(arg, "--help") == 0) {
             std::printf("Uzycie: %s [--draw]\n%s\n"
                         "Opcje:\n"
-                        "  --draw     rysuje liste na standardowym wyjsciu po kazdym kroku, ktory ja zmienia\n"
+                        "  --draw     rysuje liste po kazdym kroku, ktory ja zmienia\n"
                         "  --help     wypisuje ten opis i konczy dzialanie\n"
                         "  --version  wypisuje wersje programu i konczy dzialanie\n"
                         "\n"

@@ -1,17 +1,31 @@
-# Run by cpack on the staged install tree, before it is packed. For the
-# Debian package: manual pages and the changelog compressed, as Debian
-# requires, and the copyright file, which holds the licence.
+# Run by cpack on the staged install trees, one folder a component, before
+# they are packed. For the Debian packages: each package gets its copyright
+# file, which holds the licence, and its changelog in /usr/share/doc; the
+# manual pages, the changelog and every document over 4 KB are compressed,
+# as Debian policy asks.
 if(NOT CPACK_GENERATOR STREQUAL "DEB")
   return()
 endif()
-set(root "${CPACK_TEMPORARY_INSTALL_DIRECTORY}${CPACK_PACKAGING_INSTALL_PREFIX}")
-set(doc "${root}/share/doc/${CPACK_PACKAGE_NAME}")
 list(GET CPACK_LISTS_DEBIAN_FILES 0 copyright)
 list(GET CPACK_LISTS_DEBIAN_FILES 1 changelog)
-file(COPY_FILE "${copyright}" "${doc}/copyright")
-file(COPY_FILE "${changelog}" "${doc}/changelog")
-file(REMOVE "${doc}/LICENSE")
-file(GLOB pages "${root}/share/man/man1/*.1")
-foreach(file IN LISTS pages ITEMS "${doc}/changelog")
-  execute_process(COMMAND gzip -9n "${file}" COMMAND_ERROR_IS_FATAL ANY)
+foreach(component IN LISTS CPACK_COMPONENTS_ALL)
+  string(TOUPPER ${component} upper)
+  set(root "${CPACK_TEMPORARY_INSTALL_DIRECTORY}/${component}${CPACK_PACKAGING_INSTALL_PREFIX}")
+  set(doc "${root}/share/doc/${CPACK_DEBIAN_${upper}_PACKAGE_NAME}")
+  file(MAKE_DIRECTORY "${doc}")
+  file(COPY_FILE "${copyright}" "${doc}/copyright")
+  file(COPY_FILE "${changelog}" "${doc}/changelog")
+  file(REMOVE "${doc}/LICENSE")
+  file(GLOB pages "${root}/share/man/man1/*.1")
+  file(GLOB documents "${doc}/*")
+  set(compressed "")
+  foreach(document IN LISTS documents)
+    file(SIZE "${document}" size)
+    if(size GREATER 4096 OR document STREQUAL "${doc}/changelog")
+      list(APPEND compressed "${document}")
+    endif()
+  endforeach()
+  foreach(file IN LISTS pages compressed)
+    execute_process(COMMAND gzip -9n "${file}" COMMAND_ERROR_IS_FATAL ANY)
+  endforeach()
 endforeach()

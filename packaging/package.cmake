@@ -1,32 +1,63 @@
-# The Debian package and the tarball, made in the build tree by
-# `cpack -G DEB` and `cpack -G TGZ`.
+# The packages, made in the build tree by cpack (or the package preset):
+# the Debian packages lists (the programs, their pages and the documents)
+# and lists-dev (the objects, their headers, the CMake package and the
+# pkg-config files), and a tarball of the whole install tree as it is.
 set(LISTS_MAINTAINER "The lists authors <lists@example.org>"
-  CACHE STRING "Maintainer of the Debian package, as: Name <address>")
+  CACHE STRING "Maintainer of the Debian packages, as: Name <address>")
 
+set(CPACK_GENERATOR DEB TGZ)
 set(CPACK_PACKAGE_NAME lists)
 set(CPACK_PACKAGE_VENDOR "The lists authors")
 set(CPACK_PACKAGE_CONTACT "${LISTS_MAINTAINER}")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "console programs that narrate singly linked lists")
-set(CPACK_PACKAGE_DESCRIPTION "\
-Three small programs for learning and teaching how singly linked lists work.
-They narrate what they do with their lists, in Polish: list_demo builds a list
-from five integers read from standard input, searches and shortens it;
-chain_demo grows a chain of nodes that pass values down and tears it down;
-elem_demo numbers a list of elements of a derived class.
-.
-The package also holds the compiled node and element modules with their
-headers and a CMake package, for linking into programs of one's own.")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${PROJECT_DESCRIPTION}")
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_RESOURCE_FILE_README ${PROJECT_SOURCE_DIR}/README.md)
 
+set(CPACK_COMPONENTS_ALL programs development)
+set(CPACK_DEB_COMPONENT_INSTALL ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-set(CPACK_DEBIAN_PACKAGE_SECTION devel)
-set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${LISTS_MAINTAINER}")
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 
-# Debian's own files, and what the packaging script does per generator.
+set(lists_debian_description "\
+Three small programs for learning and teaching how singly linked lists work.
+They narrate what they do with their lists, in Polish, and can draw them:
+list_demo builds a list from five integers read from standard input,
+searches and shortens it; chain_demo grows a chain of nodes that pass values
+down and tears it down; elem_demo numbers a list of elements of a derived
+class.")
+set(CPACK_DEBIAN_PROGRAMS_PACKAGE_NAME lists)
+set(CPACK_DEBIAN_PROGRAMS_PACKAGE_SECTION devel)
+set(CPACK_COMPONENT_PROGRAMS_DESCRIPTION "${PROJECT_DESCRIPTION}\n${lists_debian_description}")
+
+# What users link the objects with: the C++ runtime's development package of
+# the compiler that built them.
+execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=libstdc++.so OUTPUT_VARIABLE lists_runtime
+  OUTPUT_STRIP_TRAILING_WHITESPACE)
+execute_process(COMMAND dpkg-query -S ${lists_runtime} OUTPUT_VARIABLE lists_runtime_package
+  RESULT_VARIABLE lists_no_runtime_package ERROR_QUIET OUTPUT_STRIP_TRAILING_WHITESPACE)
+if(lists_no_runtime_package EQUAL 0 AND lists_runtime_package MATCHES "^([^:]+):")
+  set(lists_runtime_package "${CMAKE_MATCH_1} | libstdc++-dev")
+else()
+  set(lists_runtime_package libstdc++-dev)
+endif()
+set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_NAME lists-dev)
+set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_SECTION libdevel)
+set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_DEPENDS "${lists_runtime_package}")
+set(CPACK_COMPONENT_DEVELOPMENT_DESCRIPTION "${PROJECT_DESCRIPTION} (development files)
+${lists_debian_description}
+.
+This package holds the compiled node and element modules with their
+headers, a CMake package and pkg-config files, for linking them into
+programs of one's own.")
+
+# Debian's own files, and what the packaging scripts do per generator.
+# The date of the release, in the Debian changelog and, where the tree is not
+# a git clone, in the packages' file times.
+set(CPACK_LISTS_RELEASE_DATE "Tue, 22 Dec 2026 00:00:00 +0000")
 configure_file(${CMAKE_CURRENT_LIST_DIR}/changelog.in ${PROJECT_BINARY_DIR}/packaging/changelog @ONLY)
 set(CPACK_LISTS_DEBIAN_FILES ${CMAKE_CURRENT_LIST_DIR}/copyright ${PROJECT_BINARY_DIR}/packaging/changelog)
+set(CPACK_LISTS_SOURCE_DIR ${PROJECT_SOURCE_DIR})
 set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_LIST_DIR}/per_generator.cmake)
 set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/debian_tree.cmake)
 

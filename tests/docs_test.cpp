@@ -403,4 +403,24 @@ TEST(docs, the_readme_shows_commands_that_run_as_shown)
     check_examples(examples(lines_of(README), "```console", "```", false), 3);
 }
 
+// The README names the packages of each task as .ci/run installs them.
+TEST(docs, the_readme_names_the_packages_that_ci_installs)
+{
+    std::string readme;
+    for (const std::string& line : lines_of(README)) {
+        readme += line + "\n";
+    }
+    std::size_t tasks = 0;
+    for (const std::string& line : lines_of(CI_PACKAGES)) {
+        const std::size_t colon = line.find(": ");
+        if (line.empty() || line[0] == '#' || colon == std::string::npos) {
+            continue;
+        }
+        ++tasks;
+        const std::string command = "apt-get install " + line.substr(colon + 2);
+        EXPECT_NE(readme.find(command), std::string::npos) << command;
+    }
+    EXPECT_EQ(tasks, 3U);
+}
+
 }  // namespace

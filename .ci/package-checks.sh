@@ -1,0 +1,53 @@
+# Checks of what the packages hold, sourced by .ci/packages and by the test
+# that shows each of them failing (tests/packaging_checks.sh). Each returns
+# non-zero and says why on standard error when what it compares differs.
+
+# The programs in folders A and B give the same bytes on both streams and
+# the same exit status, for the same arguments and input.
+compare_programs() {  # A B
+  local a=$1 b=$2 program args input status
+  local scratch
+  scratch=$(mktemp -d)
+  for program in list_demo chain_demo elem_demo; do
+    for args in '' '--draw' '--help' '--version' '--nope'; do
+      for input in '10 20 30 40 50 30' '1 2 x'; do
+        for side in a b; do
+          status=0
+          # shellcheck disable=SC2086  # the arguments are words
+          printf '%s' "$input" | LC_ALL=C COLUMNS=80 "${!side}/$program" $args >"$scratch/$side.out" 2>"$scratch/$side.err" ||
+            status=$?
+          echo "$status" >"$scratch/$side.status"
+        done
+        for stream in out err status; do
+          if ! cmp -s "$scratch/a.$stream" "$scratch/b.$stream"; then
+            echo "FAIL: $program $args differs on $stream with input '$input' between $a and $b" >&2
+            rm -rf "$scratch"
+            return 1
+          fi
+        done
+      done
+    done
+  done
+  rm -rf "$scratch"
+}
+
+# The trees A and B hold the same files with the same bytes and modes.
+compare_trees() {  # A B
+  if ! diff -r "$1" "$2" >&2; then
+    echo "FAIL: the trees $1 and $2 differ" >&2
+    return 1
+  fi
+  if ! diff <(cd "$1" && find . -printf '%P %m %y\n' | sort) <(cd "$2" && find . -printf '%P %m %y\n' | sort) >&2; then
+    echo "FAIL: the modes of the files in $1 and $2 differ" >&2
+    return 1
+  fi
+}
+
+# The Debian package DEB holds exactly the files named, one per line, on
+# standard input, as absolute paths.
+check_deb_files() {  # DEB < LIST
+  if ! diff <(sort) <(dpkg-deb -c "$1" | awk '$1 !~ /^d/ { sub(/^\./, "", $6); print $6 }' | sort) >&2; then
+    echo "FAIL: $(basename "$1") holds other files than expected (< expected, > packaged)" >&2
+    return 1
+  fi
+}

@@ -1,0 +1,66 @@
+#!/usr/bin/env bash
+# The checks that the packaging lane runs (.ci/package-checks.sh) pass on
+# what is the same and fail on each planted difference: a program that
+# exits differently or writes one byte otherwise, a stripped or an extra
+# file in a tree, and an extra file in a Debian package.
+# Usage: packaging_checks.sh SOURCE_DIR INSTALLED_TREE PROGRAM...
+set -euo pipefail
+source=$1 tree=$2
+shift 2
+source "$source/.ci/package-checks.sh"
+fail() { echo "FAIL: $*" >&2; exit 1; }
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+mkdir "$work/a"
+for program in "$@"; do
+  ln -s "$program" "$work/a/$(basename "$program")"
+done
+cp -rL "$work/a" "$work/same"
+compare_programs "$work/a" "$work/same" 2>/dev/null || fail "compare_programs fails on the same programs"
+
+# Each wrapper differs from the real program in one way only.
+planted() {  # PROGRAM SCRIPT
+  rm -rf "$work/b"
+  cp -rL "$work/a" "$work/b"
+  printf '#!/bin/sh\nreal=%s\n%s\n' "$(readlink -f "$work/a/$1")" "$2" >"$work/b/$1"
+  chmod +x "$work/b/$1"
+  if compare_programs "$work/a" "$work/b" 2>"$work/why"; then
+    fail "compare_programs misses $1 changed by: $2"
+  fi
+  grep -q "FAIL: $1 " "$work/why" || fail "compare_programs blames another program: $(cat "$work/why")"
+}
+planted list_demo '"$real" "$@"; status=$?; [ "$status" -eq 0 ] && exit 3; exit "$status"'
+planted chain_demo '{ "$real" "$@" 2>&1 1>&3 | tr z Z >&2; } 3>&1'
+planted elem_demo '"$real" "$@" | sed "s/^9\$/8/"'
+
+cp -a "$tree" "$work/tree"
+compare_trees "$tree" "$work/tree" 2>/dev/null || fail "compare_trees fails on the same trees"
+strip "$work/tree/bin/list_demo"
+! compare_trees "$tree" "$work/tree" 2>/dev/null || fail "compare_trees misses a stripped program"
+rm -rf "$work/tree" && cp -a "$tree" "$work/tree" && touch "$work/tree/bin/extra"
+! compare_trees "$tree" "$work/tree" 2>/dev/null || fail "compare_trees misses an extra file"
+rm -rf "$work/tree" && cp -a "$tree" "$work/tree" && chmod a-x "$work/tree/bin/chain_demo"
+! compare_trees "$tree" "$work/tree" 2>/dev/null || fail "compare_trees misses a program made not executable"
+
+make_deb() {  # NAME FILE...
+  local name=$1
+  shift
+  rm -rf "$work/deb"
+  mkdir -p "$work/deb/DEBIAN"
+  printf 'Package: probe\nVersion: 1\nArchitecture: all\nMaintainer: probe <probe@example.org>\nDescription: probe\n probe\n' \
+    >"$work/deb/DEBIAN/control"
+  for file in "$@"; do
+    mkdir -p "$work/deb$(dirname "$file")"
+    echo "$file" >"$work/deb$file"
+  done
+  dpkg-deb --root-owner-group --build "$work/deb" "$work/$name.deb" >/dev/null
+}
+make_deb right /usr/bin/probe /usr/share/doc/probe/copyright
+check_deb_files "$work/right.deb" <<<$'/usr/bin/probe\n/usr/share/doc/probe/copyright' 2>/dev/null ||
+  fail "check_deb_files fails on the expected files"
+make_deb extra /usr/bin/probe /usr/share/doc/probe/copyright /usr/bin/extra
+! check_deb_files "$work/extra.deb" <<<$'/usr/bin/probe\n/usr/share/doc/probe/copyright' 2>/dev/null ||
+  fail "check_deb_files misses an extra file"
+! check_deb_files "$work/right.deb" <<<$'/usr/bin/probe' 2>/dev/null || fail "check_deb_files misses a missing file"
+echo "packaging checks: each catches its planted difference"
