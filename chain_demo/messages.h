@@ -16,7 +16,7 @@ template <std::size_t N> constexpr std::array<char, N> copy_of(const char (&utf8
 {
     std::array<char, N> bytes{};
     for (std::size_t i = 0; i < N; ++i) {
-        bytes[i] = utf8[i];
+        bytes.at(i) = utf8[i];  // NOLINT(cppcoreguidelines-pro-bounds-constant-array-index)
     }
     return bytes;
 }
@@ -27,11 +27,11 @@ template <std::size_t N> class text {
 public:
     constexpr explicit text(const std::array<char, N>& bytes) : bytes_(bytes)
     {
-        while (bytes_[length_] != '\0') {
+        while (bytes_.at(length_) != '\0') {
             ++length_;
         }
         for (std::size_t i = 0; i + 1 < length_; ++i) {
-            if (bytes_[i] == '%' && bytes_[i + 1] == 'd') {
+            if (bytes_.at(i) == '%' && bytes_.at(i + 1) == 'd') {
                 value_at_ = i;
                 break;
             }

@@ -49,17 +49,17 @@ template <std::size_t N> void say(const message::message<N>& m, int value) noexc
     const message::text<N>& text = m.in(in_utf8());
     std::array<char, N + 11> line{};  // "-2147483648" in place of "%d" at most
     char* out = std::copy_n(text.data(), text.before(), line.begin());
-    char digits[10];
-    int count = 0;
+    std::array<char, 10> digits{};
+    auto* first = digits.end();
     auto magnitude = value < 0 ? 0U - static_cast<unsigned>(value) : static_cast<unsigned>(value);
     do {
-        digits[count++] = static_cast<char>('0' + magnitude % 10U);
+        *--first = static_cast<char>('0' + magnitude % 10U);
         magnitude /= 10U;
     } while (magnitude != 0U);
     if (value < 0) {
         *out++ = '-';
     }
-    out = std::reverse_copy(digits, digits + count, out);
+    out = std::copy(first, digits.end(), out);
     out = std::copy_n(text.after(), text.after_length(), out);
     std::fwrite(line.data(), 1, static_cast<std::size_t>(out - line.data()), stderr);
 }

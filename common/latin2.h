@@ -66,7 +66,7 @@ template <std::size_t N> constexpr std::array<char, N> from_utf8(const char (&ut
     for (std::size_t in = 0; in + 1 < N;) {
         const auto lead = static_cast<unsigned char>(utf8[in]);
         if (lead < 0x80) {
-            text[out++] = utf8[in++];
+            text.at(out++) = utf8[in++];
             continue;
         }
         if (in + 2 >= N) {
@@ -76,7 +76,7 @@ template <std::size_t N> constexpr std::array<char, N> from_utf8(const char (&ut
         if ((lead & 0xe0U) != 0xc0U || (trail & 0xc0U) != 0x80U) {
             throw std::invalid_argument("not a two-byte UTF-8 sequence");
         }
-        text[out++] = byte_of(static_cast<char32_t>(((lead & 0x1fU) << 6U) | (trail & 0x3fU)));
+        text.at(out++) = byte_of(static_cast<char32_t>(((lead & 0x1fU) << 6U) | (trail & 0x3fU)));
         in += 2;
     }
     return text;

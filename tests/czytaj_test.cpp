@@ -106,8 +106,8 @@ std::FILE* failing_after(failing_source& source)
 }
 
 struct failing_case : named_case {
-    failing_source source;
-    std::vector<step> steps;  // successive reads, starting with the value 42
+    failing_source source;    // cppcheck-suppress unusedStructMember ; read through GetParam()
+    std::vector<step> steps;  // cppcheck-suppress unusedStructMember ; successive reads, starting with the value 42
 };
 
 class czytaj_liczbe_failing : public ::testing::TestWithParam<failing_case> {};

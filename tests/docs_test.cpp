@@ -296,7 +296,7 @@ struct program_facts : named_case {
     bool narrates;                // writes UTF-8 on a terminal, so its messages are read there
     std::vector<run_of> writing;  // runs that, between them, write every message
     std::map<int, std::map<std::string, run_of>> statuses;
-    std::size_t examples;
+    std::size_t examples;  // cppcheck-suppress unusedStructMember ; read through GetParam()
 };
 
 const std::string values = "10 20 30 40 50 30\n";

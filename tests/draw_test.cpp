@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdlib>
 #include <sstream>
@@ -182,11 +183,8 @@ INSTANTIATE_TEST_SUITE_P(
 // Columns on screen: every UTF-8 character takes one.
 std::size_t columns(const std::string& line)
 {
-    std::size_t n = 0;
-    for (const char c : line) {
-        n += (static_cast<unsigned char>(c) & 0xc0U) != 0x80U ? 1 : 0;
-    }
-    return n;
+    return static_cast<std::size_t>(std::count_if(
+        line.begin(), line.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xc0U) != 0x80U; }));
 }
 
 // For every width, no line is wider than the output, and a row takes as

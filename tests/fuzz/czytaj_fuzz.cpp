@@ -99,8 +99,9 @@ std::FILE* open_source(source& s)
     };
     io.seek = [](void* cookie, off64_t* offset, int whence) -> int {
         auto* src = static_cast<source*>(cookie);
-        const off64_t base = whence == SEEK_SET ? 0 : whence == SEEK_CUR ? static_cast<off64_t>(src->at)
-                                                                          : static_cast<off64_t>(src->text.size());
+        const off64_t base = whence == SEEK_SET   ? 0
+                             : whence == SEEK_CUR ? static_cast<off64_t>(src->at)
+                                                  : static_cast<off64_t>(src->text.size());
         const off64_t target = base + *offset;
         if (target < 0 || target > static_cast<off64_t>(src->text.size())) {
             return -1;
@@ -132,6 +133,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const int before = value;
         const int errors = src.errors;
         const odczyt result = czytaj_liczbe(in, value);
+        // cppcheck-suppress knownConditionTrueFalse ; the read counts src.errors up through the stream
         if (src.errors != errors) {
             // The read met the input error: it fails as such, keeping the value.
             require(result == odczyt::blad_odczytu && value == before);
@@ -142,6 +144,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const long end = std::ftell(in);
         require(start >= 0 && end >= start);
         const int next = std::getc(in);
+        // cppcheck-suppress knownConditionTrueFalse ; getc counts src.errors up through the stream
         if (src.errors != errors) {
             break;  // the look at the next character met the error
         }

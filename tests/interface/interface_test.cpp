@@ -36,8 +36,12 @@ static_assert(std::is_same_v<decltype(&elem_int::setval), int (elem_int::*)(int)
 static_assert(std::is_same_v<decltype(&elem_int::getval), int (elem_int::*)() const noexcept>);
 static_assert(std::is_nothrow_destructible_v<elem_int>);
 static_assert(!std::is_polymorphic_v<elem_int>);
-static_assert(sizeof(elem_int) == sizeof(elem*) + sizeof(int) + (sizeof(elem*) - sizeof(int)) % sizeof(elem*),
-              "one link and one int, padded as a struct of the two");
+struct link_and_int {
+    elem* link;
+    int value;
+};
+static_assert(sizeof(elem_int) == sizeof(link_and_int) && alignof(elem_int) == alignof(link_and_int),
+              "one link and one int, laid out as a struct of the two");
 
 // What a user writes compiles and does what the headers say.
 TEST(interface, the_members_are_called_as_the_headers_declare_them)

@@ -7,11 +7,13 @@
 
 #include <utility>
 
+// NOLINTBEGIN(cppcoreguidelines-macro-usage): a case is a line of code, accepted or rejected
 #ifdef ACCEPTED
 #define CASE(accepted, rejected) accepted
 #else
 #define CASE(accepted, rejected) rejected
 #endif
+// NOLINTEND(cppcoreguidelines-macro-usage)
 
 void uses(wenzel& node, wenzel& other, elem_int* e);
 

@@ -21,7 +21,7 @@ namespace {
 void print_bytes(const unsigned char* bytes, std::size_t n)
 {
     for (std::size_t i = 0; i < n; ++i) {
-        std::printf("%02x", bytes[i]);
+        std::printf("%02x", bytes[i]);  // cppcheck-suppress uninitvar ; bytes never set are what "local" prints
     }
     std::printf("\n");
 }
@@ -63,10 +63,10 @@ int main(int argc, char** argv)
         print_bytes(block, 8);
         std::free(block);
     } else if (std::strcmp(what, "local") == 0) {
-        unsigned char never_set[8];                // NOLINT(cppcoreguidelines-init-variables): what the pattern is for
-        print_bytes(never_set, sizeof never_set);  // cppcheck-suppress uninitvar
+        unsigned char never_set[8];  // NOLINT(cppcoreguidelines-init-variables): what the pattern is for
+        print_bytes(never_set, sizeof never_set);
     } else if (std::strcmp(what, "allocate") == 0 && argc > 2) {
-        const int n = std::atoi(argv[2]);
+        const int n = static_cast<int>(std::strtol(argv[2], nullptr, 10));
         allocate(n, n);
     } else if (std::strcmp(what, "bytes") == 0) {
         for (int round = 0; round < 300; ++round) {

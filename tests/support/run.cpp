@@ -129,7 +129,7 @@ bool failure_asked_for(const std::vector<std::string>& env)
     return std::any_of(env.begin(), env.end(), [](const std::string& entry) {
         for (const char* name : {"FAILALLOC_AT=", "FAILALLOC_FROM="}) {
             if (entry.rfind(name, 0) == 0) {
-                return std::atol(entry.c_str() + std::strlen(name)) > 0;
+                return std::strtol(entry.c_str() + std::strlen(name), nullptr, 10) > 0;
             }
         }
         return false;
@@ -138,8 +138,8 @@ bool failure_asked_for(const std::vector<std::string>& env)
 
 // How a child is started, beyond its program and arguments.
 struct start_options {
-    const std::vector<std::string>* args;
-    const std::vector<std::string>* env;
+    const std::vector<std::string>* args = nullptr;
+    const std::vector<std::string>* env = nullptr;
     bool close_stdin = false;
     bool close_stdout = false;
     bool close_stderr = false;
@@ -487,7 +487,7 @@ spawned::~spawned()
     }
 }
 
-::testing::AssertionResult spawned::send(const std::string& text)
+::testing::AssertionResult spawned::send(const std::string& text) const
 {
     const ssize_t n = write(to_stdin_, text.data(), text.size());
     if (n != static_cast<ssize_t>(text.size())) {

@@ -88,7 +88,7 @@ public:
 
     // Writes text to the program's standard input; fails when the program
     // does not take it whole.
-    ::testing::AssertionResult send(const std::string& text);
+    ::testing::AssertionResult send(const std::string& text) const;
 
     // What the program writes to standard output from now on, until text has
     // arrived or five seconds have passed without output.
