@@ -43,8 +43,9 @@ template <std::size_t N> void say(const message::message<N>& m) noexcept
 }
 
 // A message that shows a value is made whole in a buffer first, the value in
-// signed decimal as "%d" writes it.
-template <std::size_t N> void say(const message::message<N>& m, int value) noexcept
+// signed decimal as "%d" writes it. Not inlined, so that the buffer takes no
+// room in the frames of the members, which recurse once per node.
+template <std::size_t N> [[gnu::noinline]] void say(const message::message<N>& m, int value) noexcept
 {
     const message::text<N>& text = m.in(in_utf8());
     std::array<char, N + 11> line{};  // "-2147483648" in place of "%d" at most

@@ -16,10 +16,11 @@
 //
 // Costs: placing a value at the end of a chain of n nodes walks the chain,
 // writing one line per node passed, so growing a chain of n nodes value by
-// value writes about n * n / 2 lines. add_next and the destructor recurse once
-// per node (some 32 bytes of stack each with GCC 12 at -O2), so a chain of
-// thousands of nodes needs a stack of hundreds of kilobytes: 2,000 nodes
-// overflow a 64 KiB thread stack.
+// value writes about n * n / 2 lines. The destructor recurses once per node,
+// and so does add_next unless the compiler makes a loop of it: the stack
+// that a chain needs grows with its length, some 18 bytes a node when built
+// with GCC 12 at -O2 and several times that without optimisation, so that
+// 4,000 nodes overflow a 64 KiB thread stack.
 class wenzel {
 public:
     wenzel() noexcept;

@@ -218,7 +218,7 @@ run_result run_shown(const std::string& command, const std::string& folder)
 // Quick start.
 class clone_like {
 public:
-    clone_like() : path_(std::filesystem::temp_directory_path() / ("lists-docs-" + std::to_string(getpid())))
+    clone_like() : path_(temporary_folder() + "/lists-docs-" + std::to_string(getpid()))
     {
         std::filesystem::create_directories(path_);
         std::filesystem::create_directory_symlink(BUILD_DIR, path_ / "build");

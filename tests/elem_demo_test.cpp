@@ -13,9 +13,9 @@ struct build : named_case {
     const char* path;  // cppcheck-suppress unusedStructMember ; read through GetParam()
 };
 
-class elem_demo : public ::testing::TestWithParam<build> {};
+class elem_demo_build : public ::testing::TestWithParam<build> {};
 
-TEST_P(elem_demo, numbers_ten_elements_and_leaves_nine_allocated)
+TEST_P(elem_demo_build, numbers_ten_elements_and_leaves_nine_allocated)
 {
     const run_result r = run_program(GetParam().path, "");
     EXPECT_EQ(r.out, "0\n1\n2\n3\n4\n5\n6\n7\n8\n9\n");
@@ -24,7 +24,7 @@ TEST_P(elem_demo, numbers_ten_elements_and_leaves_nine_allocated)
     EXPECT_TRUE(leaks_exactly(r, 9, sizeof(elem_int)));
 }
 
-TEST_P(elem_demo, flushes_each_line_as_it_is_written)
+TEST_P(elem_demo_build, flushes_each_line_as_it_is_written)
 {
     const auto traced = traced_writes(GetParam().path, 1);
     if (!traced) {
@@ -40,14 +40,14 @@ TEST_P(elem_demo, flushes_each_line_as_it_is_written)
 // The program as users run it; its test build, which also accounts for every
 // element and gives new elements and variables a pattern instead of zeros;
 // and the delivered main and elem_int objects with another elem module.
-INSTANTIATE_TEST_SUITE_P(elem_demo, elem_demo,
+INSTANTIATE_TEST_SUITE_P(elem_demo, elem_demo_build,
                          ::testing::Values(build{{"delivered"}, ELEM_DEMO}, build{{"checked"}, ELEM_DEMO_CHECKED},
                                            build{{"with_the_other_elem_module"}, ELEM_DEMO_OTHER_ELEM}),
                          ::testing::PrintToStringParamName());
 
 // An element that cannot be allocated ends the program abnormally, by the
 // runtime's std::bad_alloc, before it has written anything.
-TEST(elem_demo_allocation, every_failing_allocation_ends_the_program_abnormally)
+TEST(elem_demo, every_failing_allocation_ends_the_program_abnormally)
 {
     const long allocations = run_program(ELEM_DEMO_CHECKED, "").allocations;
     ASSERT_EQ(allocations, 10);

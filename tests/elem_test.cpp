@@ -10,7 +10,7 @@ namespace {
 static_assert(!std::is_destructible_v<elem>, "an element is never destroyed as a bare elem");
 static_assert(std::is_destructible_v<elem_int>);
 
-TEST(elem_int, setval_stores_and_returns_the_value)
+TEST(elem, setval_stores_and_returns_the_value)
 {
     elem_int e;
     EXPECT_EQ(e.getval(), 0);

@@ -65,7 +65,7 @@ TEST_P(write_error, output_that_cannot_be_written_ends_the_run_with_status_1)
 const std::string dialogue_to_the_end = before_last_listing + lines({0, 1, 2, 3, 4, 5});
 
 INSTANTIATE_TEST_SUITE_P(
-    programs, write_error,
+    write_error, write_error,
     ::testing::Values(
         write_error_case{{"list_demo_stdout_full"},
                          LIST_DEMO,
@@ -170,6 +170,21 @@ TEST(write_error, a_read_error_and_a_write_error_are_both_said)
     EXPECT_EQ(r.err, times(6, read_error) + write_failed);
     EXPECT_EQ(r.exit_code, 1);
     EXPECT_TRUE(leaks_exactly(r, 5, sizeof(element)));
+}
+
+// With the reader of a pipe gone, the next write kills the program with
+// SIGPIPE, as it does every tool that keeps the default action.
+TEST(write_error, a_pipe_whose_reader_has_gone_ends_the_run_by_sigpipe)
+{
+    for (const char* program : {LIST_DEMO, ELEM_DEMO}) {
+        SCOPED_TRACE(program);
+        spawned run(program);
+        run.close_stdout();
+        ASSERT_TRUE(run.send("1 2 3 4 5 3\n"));
+        const run_result r = run.wait();
+        EXPECT_EQ(r.signal, SIGPIPE);
+        EXPECT_EQ(r.err, "");
+    }
 }
 
 }  // namespace

@@ -60,14 +60,12 @@ void write_file(const std::string& path, const std::string& text)
     }
 }
 
-// A scratch folder that removes itself and what it holds; under TMPDIR, or
-// /tmp when TMPDIR is unset or empty.
+// A scratch folder that removes itself and what it holds.
 class scratch_dir {
 public:
     scratch_dir()
     {
-        const char* tmp = std::getenv("TMPDIR");
-        std::string pattern = std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/lists-run-XXXXXX";
+        std::string pattern = temporary_folder() + "/lists-run-XXXXXX";
         if (mkdtemp(pattern.data()) == nullptr) {
             broken("mkdtemp");
         }
@@ -428,6 +426,12 @@ run_result run(const std::string& path, const run_options& options, bool traced)
 
 }  // namespace
 
+std::string temporary_folder()
+{
+    const char* tmp = std::getenv("TMPDIR");
+    return tmp != nullptr && *tmp != '\0' ? tmp : "/tmp";
+}
+
 run_result run_program(const std::string& path, const run_options& options)
 {
     return run(path, options, false);
@@ -512,6 +516,12 @@ std::string spawned::read_until(const std::string& text)
     return seen;
 }
 
+void spawned::close_stdout()
+{
+    close(from_stdout_);
+    from_stdout_ = -1;
+}
+
 run_result spawned::wait()
 {
     close(to_stdin_);
@@ -519,14 +529,16 @@ run_result spawned::wait()
     run_result result;
     result.failure_asked_for = failure_asked_for_;
     std::array<char, 4096> buffer{};
-    for (ssize_t n = 0; (n = read(from_stdout_, buffer.data(), buffer.size())) != 0;) {
+    for (ssize_t n = 0; from_stdout_ >= 0 && (n = read(from_stdout_, buffer.data(), buffer.size())) != 0;) {
         if (n < 0 && errno != EINTR) {
             broken("read");
         }
         result.out.append(buffer.data(), static_cast<std::size_t>(std::max<ssize_t>(n, 0)));
     }
-    close(from_stdout_);
-    from_stdout_ = -1;
+    if (from_stdout_ >= 0) {
+        close(from_stdout_);
+        from_stdout_ = -1;
+    }
     const int status = wait_for(pid_);
     pid_ = -1;
     collect(status, dir_->dir, leaks_checked_, result);

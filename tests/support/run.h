@@ -17,6 +17,10 @@
 #include <string>
 #include <vector>
 
+// The folder for scratch files: TMPDIR, or /tmp when TMPDIR is unset or
+// empty.
+std::string temporary_folder();
+
 // What a run of a program left behind.
 struct run_result {
     std::string out;  // standard output; with both streams on one file or terminal, both
@@ -93,6 +97,10 @@ public:
     // What the program writes to standard output from now on, until text has
     // arrived or five seconds have passed without output.
     std::string read_until(const std::string& text);
+
+    // Stops reading the program's standard output, as a reader that has gone
+    // away: the program's next write to it fails, or kills it with SIGPIPE.
+    void close_stdout();
 
     // Closes the program's standard input, waits for the program to end (a
     // minute at most, then it is killed) and gives what it left behind,
