@@ -7,8 +7,10 @@
 
 #include "latin2.h"
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
+#include <cstdio>
 
 namespace message {
 
@@ -63,6 +65,35 @@ private:
     text<N> utf8_;
     text<N> latin2_;
 };
+
+// Writes a message whole, with one write to the unbuffered standard error.
+// The functions have internal linkage, as the messages do.
+template <std::size_t N> static void write(const text<N>& text) noexcept
+{
+    std::fwrite(text.data(), 1, text.length(), stderr);
+}
+
+// A message that shows a value is made whole in a buffer first, the value in
+// signed decimal as "%d" writes it. Not inlined, so that the buffer takes no
+// room in the frames of wenzel's members, which recurse once per node.
+template <std::size_t N> [[gnu::noinline]] static void write(const text<N>& text, int value) noexcept
+{
+    std::array<char, N + 11> line{};  // "-2147483648" in place of "%d" at most
+    char* out = std::copy_n(text.data(), text.before(), line.begin());
+    std::array<char, 10> digits{};
+    auto* first = digits.end();
+    auto magnitude = value < 0 ? 0U - static_cast<unsigned>(value) : static_cast<unsigned>(value);
+    do {
+        *--first = static_cast<char>('0' + magnitude % 10U);
+        magnitude /= 10U;
+    } while (magnitude != 0U);
+    if (value < 0) {
+        *out++ = '-';
+    }
+    out = std::copy(first, digits.end(), out);
+    out = std::copy_n(text.after(), text.after_length(), out);
+    std::fwrite(line.data(), 1, static_cast<std::size_t>(out - line.data()), stderr);
+}
 
 constexpr message created("(wenzel) utworzono nowy obiekt\n");
 constexpr message stored("*set_val***Ustawiam wartość w obiekcie VAL=%d\n");

@@ -5,11 +5,8 @@
 
 #include <unistd.h>
 
-#include <algorithm>
-#include <array>
 #include <atomic>
 #include <cstddef>
-#include <cstdio>
 #include <new>
 
 namespace {
@@ -35,34 +32,14 @@ bool in_utf8() noexcept
     return encoding == undecided ? decide_utf8() : encoding == utf8;
 }
 
-// Each message is one whole write to the unbuffered standard error.
 template <std::size_t N> void say(const message::message<N>& m) noexcept
 {
-    const message::text<N>& text = m.in(in_utf8());
-    std::fwrite(text.data(), 1, text.length(), stderr);
+    message::write(m.in(in_utf8()));
 }
 
-// A message that shows a value is made whole in a buffer first, the value in
-// signed decimal as "%d" writes it. Not inlined, so that the buffer takes no
-// room in the frames of the members, which recurse once per node.
-template <std::size_t N> [[gnu::noinline]] void say(const message::message<N>& m, int value) noexcept
+template <std::size_t N> void say(const message::message<N>& m, int value) noexcept
 {
-    const message::text<N>& text = m.in(in_utf8());
-    std::array<char, N + 11> line{};  // "-2147483648" in place of "%d" at most
-    char* out = std::copy_n(text.data(), text.before(), line.begin());
-    std::array<char, 10> digits{};
-    auto* first = digits.end();
-    auto magnitude = value < 0 ? 0U - static_cast<unsigned>(value) : static_cast<unsigned>(value);
-    do {
-        *--first = static_cast<char>('0' + magnitude % 10U);
-        magnitude /= 10U;
-    } while (magnitude != 0U);
-    if (value < 0) {
-        *out++ = '-';
-    }
-    out = std::copy(first, digits.end(), out);
-    out = std::copy_n(text.after(), text.after_length(), out);
-    std::fwrite(line.data(), 1, static_cast<std::size_t>(out - line.data()), stderr);
+    message::write(m.in(in_utf8()), value);
 }
 
 }  // namespace
