@@ -4,11 +4,11 @@
 # making the packages needs, and Debian's build flags.
 find_program(LISTS_DPKG_SHLIBDEPS dpkg-shlibdeps)
 find_program(LISTS_FILE file)
-if(NOT LISTS_DPKG_SHLIBDEPS)
+if(NOT EXISTS "${LISTS_DPKG_SHLIBDEPS}")
   message(FATAL_ERROR "dpkg-shlibdeps is not installed: install the package dpkg-dev, which the Debian packages need "
     "to declare what their programs depend on")
 endif()
-if(NOT LISTS_FILE)
+if(NOT EXISTS "${LISTS_FILE}")
   message(FATAL_ERROR "file is not installed: install the package file, which cpack needs to make Debian packages")
 endif()
 
