@@ -13,7 +13,6 @@ compare_programs() {  # A B
       for input in '10 20 30 40 50 30' '1 2 x'; do
         for side in a b; do
           status=0
-          # shellcheck disable=SC2086  # the arguments are words
           printf '%s' "$input" | LC_ALL=C COLUMNS=80 "${!side}/$program" $args >"$scratch/$side.out" 2>"$scratch/$side.err" ||
             status=$?
           echo "$status" >"$scratch/$side.status"

@@ -19,20 +19,21 @@ done
 cp -rL "$work/a" "$work/same"
 compare_programs "$work/a" "$work/same" 2>/dev/null || fail "compare_programs fails on the same programs"
 
-# Each wrapper differs from the real program in one way only.
-planted() {  # PROGRAM SCRIPT
+# Each wrapper differs from the real program in one stream only, which the
+# check must name.
+planted() {  # PROGRAM STREAM SCRIPT
   rm -rf "$work/b"
   cp -rL "$work/a" "$work/b"
-  printf '#!/bin/sh\nreal=%s\n%s\n' "$(readlink -f "$work/a/$1")" "$2" >"$work/b/$1"
+  printf '#!/bin/sh\nreal=%s\n%s\n' "$(readlink -f "$work/a/$1")" "$3" >"$work/b/$1"
   chmod +x "$work/b/$1"
   if compare_programs "$work/a" "$work/b" 2>"$work/why"; then
-    fail "compare_programs misses $1 changed by: $2"
+    fail "compare_programs misses $1 changed on $2 by: $3"
   fi
-  grep -q "FAIL: $1 " "$work/why" || fail "compare_programs blames another program: $(cat "$work/why")"
+  grep -q "FAIL: $1 .* differs on $2 " "$work/why" || fail "compare_programs does not blame $1 on $2: $(cat "$work/why")"
 }
-planted list_demo '"$real" "$@"; status=$?; [ "$status" -eq 0 ] && exit 3; exit "$status"'
-planted chain_demo '{ "$real" "$@" 2>&1 1>&3 | tr z Z >&2; } 3>&1'
-planted elem_demo '"$real" "$@" | sed "s/^9\$/8/"'
+planted list_demo status '"$real" "$@"; status=$?; [ "$status" -eq 0 ] && exit 3; exit "$status"'
+planted chain_demo err 'err=$(mktemp); "$real" "$@" 2>"$err"; status=$?; tr z Z <"$err" >&2; rm -f "$err"; exit "$status"'
+planted elem_demo out 'out=$(mktemp); "$real" "$@" >"$out"; status=$?; sed "s/^9\$/8/" "$out"; rm -f "$out"; exit "$status"'
 
 cp -a "$tree" "$work/tree"
 compare_trees "$tree" "$work/tree" 2>/dev/null || fail "compare_trees fails on the same trees"
@@ -56,11 +57,10 @@ make_deb() {  # NAME FILE...
   done
   dpkg-deb --root-owner-group --build "$work/deb" "$work/$name.deb" >/dev/null
 }
-make_deb right /usr/bin/probe /usr/share/doc/probe/copyright
-check_deb_files "$work/right.deb" <<<$'/usr/bin/probe\n/usr/share/doc/probe/copyright' 2>/dev/null ||
-  fail "check_deb_files fails on the expected files"
-make_deb extra /usr/bin/probe /usr/share/doc/probe/copyright /usr/bin/extra
-! check_deb_files "$work/extra.deb" <<<$'/usr/bin/probe\n/usr/share/doc/probe/copyright' 2>/dev/null ||
-  fail "check_deb_files misses an extra file"
-! check_deb_files "$work/right.deb" <<<$'/usr/bin/probe' 2>/dev/null || fail "check_deb_files misses a missing file"
+files=$'/usr/bin/probe\n/usr/share/doc/probe/changelog.gz\n/usr/share/doc/probe/copyright'
+make_deb right $files
+check_deb_files "$work/right.deb" <<<"$files" 2>/dev/null || fail "check_deb_files fails on the expected files"
+make_deb extra $files /usr/share/doc/probe/zz-extra
+! check_deb_files "$work/extra.deb" <<<"$files" 2>/dev/null || fail "check_deb_files misses an extra file"
+! check_deb_files "$work/right.deb" <<<"${files%$'\n'*}" 2>/dev/null || fail "check_deb_files misses a missing file"
 echo "packaging checks: each catches its planted difference"
