@@ -11,9 +11,12 @@ compare_programs() {  # A B
   for program in list_demo chain_demo elem_demo; do
     for args in '' '--draw' '--help' '--version' '--nope'; do
       for input in '10 20 30 40 50 30' '1 2 x'; do
+        # From a file, not a pipe: a program that reads nothing must not
+        # make the writer of its input fail.
+        printf '%s' "$input" >"$scratch/in"
         for side in a b; do
           status=0
-          printf '%s' "$input" | LC_ALL=C COLUMNS=80 "${!side}/$program" $args >"$scratch/$side.out" 2>"$scratch/$side.err" ||
+          LC_ALL=C COLUMNS=80 "${!side}/$program" $args <"$scratch/in" >"$scratch/$side.out" 2>"$scratch/$side.err" ||
             status=$?
           echo "$status" >"$scratch/$side.status"
         done
