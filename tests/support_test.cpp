@@ -28,6 +28,15 @@ TEST(support, leaks_exactly_counts_the_blocks_left_allocated)
     EXPECT_FALSE(leaks_exactly(leaky, 1, 24));
     EXPECT_FALSE(leaks_exactly(leaky, 2, 16));
 
+    // Where a memory checker looks (the sanitizer and memcheck lanes), it
+    // counts the same blocks on its own, without the wrappers' account.
+    if (leaky.checked) {
+        run_result checker_alone = leaky;
+        checker_alone.allocations = -1;
+        EXPECT_TRUE(leaks_exactly(checker_alone, 2, 24));
+        EXPECT_FALSE(leaks_exactly(checker_alone, 0, 0));
+    }
+
     const run_result tidy = run_program(PROBE, with_args({"tidy"}));
     EXPECT_TRUE(leaks_exactly(tidy, 0, 0));
     EXPECT_FALSE(leaks_exactly(tidy, 1, 24));
@@ -72,6 +81,15 @@ TEST(support, an_allocation_that_was_to_fail_and_did_not_is_reported)
     const run_result onwards = run_program(PROBE, options);
     EXPECT_EQ(onwards.out, "allocated\nfailed\nfailed\nfailed\n");
     EXPECT_EQ(onwards.failed_allocations, 3);
+}
+
+TEST(support, input_consumed_tells_how_far_standard_input_was_read)
+{
+    run_options options = with_args({"read", "3"});
+    options.input = "12345";
+    EXPECT_EQ(run_program(PROBE, options).input_consumed, 3);
+    options.args = {"read", "0"};
+    EXPECT_EQ(run_program(PROBE, options).input_consumed, 0);
 }
 
 // Every byte arrives as it was written, from a file, a pipe and a terminal.

@@ -7,6 +7,9 @@
 //   probe local      prints the bytes of 8 automatic bytes never set
 //   probe allocate N allocates and frees N blocks, saying which failed
 //   probe bytes      writes every byte value, 300 times, to standard output
+//   probe read N     reads N bytes of standard input, unbuffered
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -68,6 +71,13 @@ int main(int argc, char** argv)
     } else if (std::strcmp(what, "allocate") == 0 && argc > 2) {
         const int n = static_cast<int>(std::strtol(argv[2], nullptr, 10));
         allocate(n, n);
+    } else if (std::strcmp(what, "read") == 0 && argc > 2) {
+        char byte = 0;
+        for (long n = std::strtol(argv[2], nullptr, 10); n > 0; --n) {
+            if (read(STDIN_FILENO, &byte, 1) != 1) {
+                return 1;
+            }
+        }
     } else if (std::strcmp(what, "bytes") == 0) {
         for (int round = 0; round < 300; ++round) {
             for (int c = 0; c < 256; ++c) {
@@ -75,7 +85,7 @@ int main(int argc, char** argv)
             }
         }
     } else {
-        std::fprintf(stderr, "usage: probe leak|tidy|fill|local|allocate N|bytes\n");
+        std::fprintf(stderr, "usage: probe leak|tidy|fill|local|allocate N|bytes|read N\n");
         return 2;
     }
     return 0;
