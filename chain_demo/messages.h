@@ -2,10 +2,12 @@
 #define CHAIN_DEMO_MESSAGES_H
 
 // The messages of the wenzel module, each spelled once, in UTF-8, and kept in
-// the two encodings it is written in: UTF-8 for a terminal that shows it, and
-// ISO-8859-2 everywhere else. Inner to the module, not installed.
+// the three encodings it is written in: UTF-8 or ISO-8859-2 for a terminal
+// that shows them, ASCII for any other terminal, and ISO-8859-2 into files
+// and pipes. Inner to the module, not installed.
 
-#include "latin2.h"
+#include "charset.h"
+#include "polish.h"
 
 #include <algorithm>
 #include <array>
@@ -53,17 +55,25 @@ private:
     std::size_t value_at_ = N;  // N when the text shows no value
 };
 
-// A message in both encodings. The messages have internal linkage: the
+// A message in each encoding. The messages have internal linkage: the
 // module exports nothing but the members of wenzel.
 template <std::size_t N> class message {
 public:
-    constexpr explicit message(const char (&utf8)[N]) : utf8_(copy_of(utf8)), latin2_(latin2::from_utf8(utf8)) {}
+    constexpr explicit message(const char (&utf8)[N])
+        : utf8_(copy_of(utf8)), latin2_(polish::in(polish::form::latin2, utf8)),
+          ascii_(polish::in(polish::form::ascii, utf8))
+    {
+    }
 
-    constexpr const text<N>& in(bool utf8) const { return utf8 ? utf8_ : latin2_; }
+    constexpr const text<N>& in(encoding e) const
+    {
+        return e == encoding::utf8 ? utf8_ : e == encoding::latin2 ? latin2_ : ascii_;
+    }
 
 private:
     text<N> utf8_;
     text<N> latin2_;
+    text<N> ascii_;
 };
 
 // Writes a message whole, with one write to the unbuffered standard error.

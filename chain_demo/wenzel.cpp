@@ -11,35 +11,34 @@
 
 namespace {
 
-// The encoding of the narration: UTF-8 only to a terminal, and only when
-// the user's locale says that the terminal speaks it. Decided at the first
-// message, for the whole process; the locale is looked up only for a
-// terminal. Threads that meet at the first message come to the same answer,
-// so an atomic suffices, and the module needs no guard of the C++ runtime.
-enum : int { undecided, latin2, utf8 };
-std::atomic<int> narration_encoding{undecided};
+// The encoding of the narration, decided at the first message for the whole
+// process (see narration_encoding). Threads that meet at the first message
+// come to the same answer, so an atomic suffices, and the module needs no
+// guard of the C++ runtime.
+constexpr int undecided = -1;
+std::atomic<int> narration{undecided};
 
-[[gnu::noinline]] bool decide_utf8() noexcept
+[[gnu::noinline]] encoding decide() noexcept
 {
-    const int encoding = isatty(STDERR_FILENO) == 1 && user_charset_is_utf8() ? utf8 : latin2;
-    narration_encoding.store(encoding, std::memory_order_relaxed);
-    return encoding == utf8;
+    const encoding e = narration_encoding(STDERR_FILENO);
+    narration.store(static_cast<int>(e), std::memory_order_relaxed);
+    return e;
 }
 
-bool in_utf8() noexcept
+encoding narration_now() noexcept
 {
-    const int encoding = narration_encoding.load(std::memory_order_relaxed);
-    return encoding == undecided ? decide_utf8() : encoding == utf8;
+    const int e = narration.load(std::memory_order_relaxed);
+    return e == undecided ? decide() : static_cast<encoding>(e);
 }
 
 template <std::size_t N> void say(const message::message<N>& m) noexcept
 {
-    message::write(m.in(in_utf8()));
+    message::write(m.in(narration_now()));
 }
 
 template <std::size_t N> void say(const message::message<N>& m, int value) noexcept
 {
-    message::write(m.in(in_utf8()), value);
+    message::write(m.in(narration_now()), value);
 }
 
 }  // namespace

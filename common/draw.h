@@ -39,7 +39,7 @@ struct style {
 inline style for_standard_output()
 {
     style s;
-    s.utf8 = user_charset_is_utf8();
+    s.utf8 = user_charset() == charset::utf8;
     winsize size{};
     if (isatty(STDOUT_FILENO) == 1 && ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 0) {
         s.width = size.ws_col;

@@ -8,6 +8,7 @@
 
 #include "console.h"
 
+#include <cstddef>
 #include <cstdio>
 #include <cstring>
 
@@ -15,6 +16,58 @@ struct options {
     bool draw = false;  // --draw: draw the list on standard output after every step that changes it
     int exit_now = -1;  // the status to end the run with at once; -1 when the program is to run
 };
+
+namespace options_detail {
+
+// Writes "NAME: WHAT ARG\n" to standard error with one write, the argument
+// quoted so that the line shows as one line of visible characters: between
+// '' when it is all printable ASCII without a quote, else as the shell's
+// $'...' with \n, \t, \r, \\, \' and three-digit octal escapes, which give
+// back the very bytes. An argument past 1024 bytes is shown by its first
+// 1024, followed by "...".
+inline void name_argument(const char* name, const char* what, const char* arg)
+{
+    constexpr std::size_t shown = 1024;
+    constexpr int head = 128;  // "NAME: WHAT " at most
+    char line[head + 4 * shown + 8];
+    const int written = std::snprintf(line, head, "%s: %s ", name, what);
+    char* out = line + (written > 0 && written < head ? written : 0);
+    const std::size_t length = std::strlen(arg);
+    const char* const end = arg + (length < shown ? length : shown);
+    bool plain = true;
+    for (const char* c = arg; c != end; ++c) {
+        plain = plain && *c >= ' ' && *c <= '~' && *c != '\'';
+    }
+    if (!plain) {
+        *out++ = '$';
+    }
+    *out++ = '\'';
+    for (const char* c = arg; c != end; ++c) {
+        const auto byte = static_cast<unsigned char>(*c);
+        const char escaped = byte == '\n' ? 'n' : byte == '\t' ? 't' : byte == '\r' ? 'r' : '\0';
+        if (plain || (byte >= ' ' && byte <= '~' && byte != '\\' && byte != '\'')) {
+            *out++ = *c;
+        } else if (escaped != '\0' || byte == '\\' || byte == '\'') {
+            *out++ = '\\';
+            *out++ = escaped != '\0' ? escaped : *c;
+        } else {
+            *out++ = '\\';
+            *out++ = static_cast<char>('0' + (byte >> 6U));
+            *out++ = static_cast<char>('0' + ((byte >> 3U) & 7U));
+            *out++ = static_cast<char>('0' + (byte & 7U));
+        }
+    }
+    *out++ = '\'';
+    if (length > shown) {
+        for (const char c : {'.', '.', '.'}) {
+            *out++ = c;
+        }
+    }
+    *out++ = '\n';
+    std::fwrite(line, 1, static_cast<std::size_t>(out - line), stderr);
+}
+
+}  // namespace options_detail
 
 // Reads the arguments of the program `name`. --help writes a usage text made
 // of `summary` (what the program does, in lines of its own) and the options
@@ -31,7 +84,7 @@ inline options read_options(int argc, char** argv, const char* name, const char*
     for (int i = 1; i < argc; ++i) {
         const char* arg = argv[i];  // NOLINT(cppcoreguidelines-pro-bounds-pointer-arithmetic)
         if (options_ended || arg[0] != '-' || arg[1] == '\0') {
-            std::fprintf(stderr, "%s: zbedny argument '%s'\n", name, arg);
+            options_detail::name_argument(name, "zbedny argument", arg);
         } else if (std::strcmp(arg, "--") == 0) {
             options_ended = true;
             continue;
@@ -54,7 +107,7 @@ inline options read_options(int argc, char** argv, const char* name, const char*
             result.exit_now = exit_status(0);
             return result;
         } else {
-            std::fprintf(stderr, "%s: nieznana opcja '%s'\n", name, arg);
+            options_detail::name_argument(name, "nieznana opcja", arg);
         }
         std::fprintf(stderr, "Wiecej informacji: %s --help\n", name);
         result.exit_now = 2;

@@ -126,42 +126,71 @@ TEST(chain_demo, writes_each_line_whole_with_one_write)
 }
 
 // Where the narration goes and which locale the environment names; unset
-// names are removed from the environment.
+// names are removed from the environment. LOCPATH stands for a folder that
+// holds pl_PL.ISO-8859-2, and LD_PRELOAD for the library that makes the
+// allocations of the locale lookup fail.
 struct encoding_case : named_case {
     std::vector<std::string> env;
     bool on_terminal;
-    bool utf8;
+    const char* encoding;  // "utf8", "latin2" or "ascii"
 };
 
 class narration_encoding : public ::testing::TestWithParam<encoding_case> {};
 
 // chain_demo, and a program of a user's own that links the node class and
 // never calls setlocale, write the same bytes for the same reader.
-TEST_P(narration_encoding, is_utf8_only_for_a_terminal_whose_locale_is_utf8)
+TEST_P(narration_encoding, follows_the_locale_on_a_terminal_and_is_iso_8859_2_elsewhere)
 {
     const encoding_case& c = GetParam();
+    std::vector<std::string> env;
+    for (const std::string& entry : c.env) {
+        if (entry == "LOCPATH") {
+            if (latin2_locales().empty()) {
+                GTEST_SKIP() << "localedef or the locale sources of pl_PL (Debian's locales) are not installed";
+            }
+            env.push_back("LOCPATH=" + latin2_locales());
+        } else if (entry == "LD_PRELOAD") {
+            if (failing_newlocale_library().empty()) {
+                GTEST_SKIP() << "the memory checker of this build owns the allocator";
+            }
+            env.push_back("LD_PRELOAD=" + failing_newlocale_library());
+        } else {
+            env.push_back(entry);
+        }
+    }
     std::string client = created() + stored(4) + appended(2, 1) + passed_on(1) + created() + stored(1);
     client += teardown({4, 2, 1});
     for (const auto& [path, narrated] :
          {std::pair{CHAIN_DEMO, narration::chain_demo()}, std::pair{WENZEL_CLIENT, client}}) {
         SCOPED_TRACE(path);
         run_options options;
-        options.env = c.env;
+        options.env = env;
         options.stderr_on_terminal = c.on_terminal;
         const run_result r = run_program(path, options);
-        EXPECT_EQ(r.err, c.utf8 ? narrated : latin2(narrated));
+        EXPECT_EQ(r.err, in(c.encoding, narrated));
         EXPECT_EQ(r.exit_code, 0);
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     chain_demo, narration_encoding,
-    ::testing::Values(encoding_case{{"utf8_terminal"}, {"LC_ALL=C.UTF-8"}, true, true},
-                      encoding_case{{"utf8_terminal_by_lang"}, {"LC_ALL", "LC_CTYPE", "LANG=C.UTF-8"}, true, true},
-                      encoding_case{{"c_locale_terminal"}, {"LC_ALL=C", "LANG=C.UTF-8"}, true, false},
-                      encoding_case{{"no_locale_terminal"}, {"LC_ALL", "LC_CTYPE", "LANG"}, true, false},
-                      encoding_case{{"unknown_locale_terminal"}, {"LC_ALL=xx_XX.UTF-8"}, true, false},
-                      encoding_case{{"utf8_locale_into_a_file"}, {"LC_ALL=C.UTF-8"}, false, false}),
+    ::testing::Values(
+        encoding_case{{"utf8_terminal"}, {"LC_ALL=C.UTF-8"}, true, "utf8"},
+        encoding_case{{"utf8_terminal_by_lang"}, {"LC_ALL", "LC_CTYPE", "LANG=C.UTF-8"}, true, "utf8"},
+        // Only the character set counts: a locale named for another category
+        // that the C library does not have changes nothing.
+        encoding_case{
+            {"utf8_terminal_with_an_unknown_time_locale"}, {"LC_ALL", "LC_CTYPE=C.UTF-8", "LC_TIME=xx_XX"}, true, "utf8"},
+        encoding_case{{"latin2_terminal"}, {"LOCPATH", "LC_ALL=pl_PL.ISO-8859-2"}, true, "latin2"},
+        encoding_case{{"c_locale_terminal"}, {"LC_ALL=C", "LANG=C.UTF-8"}, true, "ascii"},
+        encoding_case{{"no_locale_terminal"}, {"LC_ALL", "LC_CTYPE", "LANG"}, true, "ascii"},
+        encoding_case{{"unknown_locale_terminal"}, {"LC_ALL=xx_XX.UTF-8"}, true, "ascii"},
+        // A lookup that cannot get memory goes by the name alone.
+        encoding_case{{"utf8_terminal_without_memory_for_the_lookup"}, {"LD_PRELOAD", "LC_ALL=C.UTF-8"}, true, "utf8"},
+        encoding_case{{"c_terminal_without_memory_for_the_lookup"}, {"LD_PRELOAD", "LC_ALL=C"}, true, "ascii"},
+        encoding_case{{"utf8_locale_into_a_file"}, {"LC_ALL=C.UTF-8"}, false, "latin2"},
+        encoding_case{{"c_locale_into_a_file"}, {"LC_ALL=C"}, false, "latin2"},
+        encoding_case{{"latin2_locale_into_a_file"}, {"LOCPATH", "LC_ALL=pl_PL.ISO-8859-2"}, false, "latin2"}),
     ::testing::PrintToStringParamName());
 
 // Into a pipe, as with 2>&1 | less, the bytes stay ISO-8859-2 as well.

@@ -13,10 +13,10 @@ _ZN6wenzelD2Ev
 _ZNK6wenzel7get_valEv'
 [[ $(exported "$lib/wenzel.o") == "$expected_wenzel" ]] ||
   fail "wenzel.o exports $(exported "$lib/wenzel.o" | tr '\n' ' ')"
-# Output, the terminal and locale queries, allocation, the runtime's
-# exception glue, the stack protector of a hardened build and the linker's
-# table of addresses, nothing more.
-allowed='^(stderr|fwrite|memcpy|__stack_chk_fail|isatty|newlocale|nl_langinfo_l|freelocale|strcmp|_ZnwmRKSt9nothrow_t|_ZSt7nothrow|_ZdlPv|_ZdlPvm|__gxx_personality_v0|__cxa_begin_catch|_ZSt9terminatev|_GLOBAL_OFFSET_TABLE_)$'
+# Output, the terminal and locale queries (the environment and errno among
+# them), allocation, the runtime's exception glue, the stack protector of a
+# hardened build and the linker's table of addresses, nothing more.
+allowed='^(stderr|fwrite|memcpy|__stack_chk_fail|isatty|newlocale|nl_langinfo_l|freelocale|strcmp|getenv|strchr|__errno_location|_ZnwmRKSt9nothrow_t|_ZSt7nothrow|_ZdlPv|_ZdlPvm|__gxx_personality_v0|__cxa_begin_catch|_ZSt9terminatev|_GLOBAL_OFFSET_TABLE_)$'
 if extra=$(needed "$lib/wenzel.o" | grep -Ev "$allowed"); then
   fail "wenzel.o needs $extra"
 fi

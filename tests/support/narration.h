@@ -2,13 +2,16 @@
 #define TESTS_SUPPORT_NARRATION_H
 
 // The lines that wenzel nodes write, spelled in UTF-8 as a UTF-8 terminal
-// shows them; latin2() gives the ISO-8859-2 bytes that every other reader
-// gets, converted by the C library's iconv.
+// shows them; latin2() gives the ISO-8859-2 bytes that files, pipes and
+// Latin-2 terminals get, converted by the C library's iconv, and ascii() the
+// plain letters that any other terminal gets.
 
 #include <iconv.h>
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace narration {
@@ -32,6 +35,43 @@ inline std::string latin2(const std::string& utf8)
     }
     out.resize(out.size() - room);
     return out;
+}
+
+// Each Polish letter of a UTF-8 text as its base letter.
+inline std::string ascii(const std::string& utf8)
+{
+    static const std::vector<std::pair<std::string, char>> letters = {
+        {"ą", 'a'}, {"ć", 'c'}, {"ę", 'e'}, {"ł", 'l'}, {"ń", 'n'}, {"ó", 'o'}, {"ś", 's'}, {"ź", 'z'}, {"ż", 'z'},
+        {"Ą", 'A'}, {"Ć", 'C'}, {"Ę", 'E'}, {"Ł", 'L'}, {"Ń", 'N'}, {"Ó", 'O'}, {"Ś", 'S'}, {"Ź", 'Z'}, {"Ż", 'Z'}};
+    std::string text;
+    for (std::size_t i = 0; i < utf8.size();) {
+        const auto found = std::find_if(letters.begin(), letters.end(),
+                                        [&](const auto& l) { return utf8.compare(i, l.first.size(), l.first) == 0; });
+        if (found != letters.end()) {
+            text.push_back(found->second);
+            i += found->first.size();
+        } else if (static_cast<unsigned char>(utf8[i]) < 0x80) {
+            text.push_back(utf8[i++]);
+        } else {
+            throw std::runtime_error("not a Polish letter in: " + utf8);
+        }
+    }
+    return text;
+}
+
+// The text in the encoding named: "utf8", "latin2" or "ascii".
+inline std::string in(const std::string& encoding, const std::string& utf8)
+{
+    if (encoding == "utf8") {
+        return utf8;
+    }
+    if (encoding == "latin2") {
+        return latin2(utf8);
+    }
+    if (encoding == "ascii") {
+        return ascii(utf8);
+    }
+    throw std::invalid_argument("no such encoding: " + encoding);
 }
 
 inline std::string created()

@@ -79,6 +79,7 @@ public:
     scratch_dir(const scratch_dir&) = delete;
     scratch_dir& operator=(const scratch_dir&) = delete;
 
+    const std::string& path() const { return path_; }
     std::string file(const std::string& name) const { return path_ + "/" + name; }
 
     std::vector<std::string> entries() const
@@ -630,4 +631,28 @@ std::optional<traced_run> traced_writes(const std::string& path, int fd, const s
                                          << " blocks still allocated, expected " << blocks * block_size << " bytes in "
                                          << blocks << ":\n"
                                          << report;
+}
+
+std::string latin2_locales()
+{
+    static const std::unique_ptr<scratch_dir> folder = []() -> std::unique_ptr<scratch_dir> {
+        if (access("/usr/share/i18n/locales/pl_PL", R_OK) != 0) {
+            return nullptr;
+        }
+        auto made = std::make_unique<scratch_dir>();
+        run_options options;
+        options.args = {"-i", "pl_PL", "-f", "ISO-8859-2", made->file("pl_PL.ISO-8859-2")};
+        for (const char* localedef : {"/usr/bin/localedef", "/usr/sbin/localedef"}) {
+            if (access(localedef, X_OK) == 0 && run_program(localedef, options).exit_code == 0) {
+                return made;
+            }
+        }
+        return nullptr;
+    }();
+    return folder ? folder->path() : "";
+}
+
+std::string failing_newlocale_library()
+{
+    return sanitized() ? "" : FAILING_NEWLOCALE;
 }

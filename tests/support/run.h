@@ -137,4 +137,14 @@ struct traced_run {
 };
 std::optional<traced_run> traced_writes(const std::string& path, int fd, const std::string& input = "");
 
+// A folder for LOCPATH that holds the locale pl_PL.ISO-8859-2, made with
+// localedef at the first call and removed when the test process ends; empty
+// where localedef or the locale's sources (Debian's locales) are missing.
+std::string latin2_locales();
+
+// The shared library that, preloaded into a program (LD_PRELOAD), makes
+// every allocation that newlocale(3) asks for fail, as it would with memory
+// exhausted; empty in a build whose memory checker owns the allocator.
+std::string failing_newlocale_library();
+
 #endif
