@@ -2,6 +2,7 @@
 // torn down when the first node goes out of scope. The narration is the
 // program's output: when standard error cannot be written, the run fails.
 // With --draw it also draws the chain after every value given.
+#include "charset.h"
 #include "console.h"
 #include "draw.h"
 #include "options.h"
@@ -32,7 +33,7 @@ int main(int argc, char** argv)
     if (given.exit_now >= 0) {
         return given.exit_now;
     }
-    const draw::style style = given.draw ? draw::for_standard_output() : draw::style{};
+    const draw::style style = given.draw ? draw::for_standard_output(narration_encoding(STDERR_FILENO) == encoding::utf8) : draw::style{};
 
     // The root lives in a scope of its own, so that the teardown and its
     // narration are over before the streams are checked.

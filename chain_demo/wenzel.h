@@ -8,19 +8,24 @@
 // destroying the first node tears down the whole chain from the front. A node
 // holding 0 counts as empty.
 //
-// The narration is Polish. It is written in UTF-8 when standard error is a
-// terminal and the character set of the user's locale (LC_ALL, LC_CTYPE,
-// LANG) is UTF-8, and in ISO-8859-2 otherwise: into files and pipes, and in
-// the C locale. This is decided once per process, at the first message; the
+// The narration is Polish. Into files and pipes it is written in ISO-8859-2.
+// To a terminal it is written in the character set of the user's locale
+// (LC_ALL, LC_CTYPE, LANG) when that is UTF-8 or ISO-8859-2, and otherwise
+// (the C locale, another character set, a locale that the C library does
+// not have) in ASCII, each Polish letter as its base letter. A program
+// linked statically (-static) has a C library that loads no locale, and so
+// narrates in ASCII on every terminal. This is decided once per process, at
+// the first message, by whether file descriptor 2 is a terminal; the
 // program's own locale is not touched.
 //
 // Costs: placing a value at the end of a chain of n nodes walks the chain,
 // writing one line per node passed, so growing a chain of n nodes value by
 // value writes about n * n / 2 lines. The destructor recurses once per node,
 // and so does add_next unless the compiler makes a loop of it: the stack
-// that a chain needs grows with its length, some 18 bytes a node when built
-// with GCC 12 at -O2 and several times that without optimisation, so that
-// 4,000 nodes overflow a 64 KiB thread stack.
+// that tearing down a chain needs grows by 32 bytes a node when the module
+// is optimised (GCC 12 or Clang 14 at -O2, as delivered) and by 48 without,
+// so that a thread stack of 64 KiB holds a chain of some 1,800 nodes and one
+// of 128 KiB some 3,850.
 class wenzel {
 public:
     wenzel() noexcept;

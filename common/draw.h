@@ -12,8 +12,6 @@
 //   | 0 | *---->| 10 | NULL |
 //   +---+---+   +----+------+
 
-#include "charset.h"
-
 #include <sys/ioctl.h>
 #include <unistd.h>
 
@@ -32,14 +30,13 @@ struct style {
     int width = 80;
 };
 
-// The style for standard output: box-drawing characters when the character
-// set of the user's locale is UTF-8, else ASCII; the width of the terminal
-// when standard output is one, else COLUMNS when it holds a positive number,
-// else 80.
-inline style for_standard_output()
+// The style for standard output: box-drawing characters when `utf8`, else
+// ASCII; the width of the terminal when standard output is one that reports
+// a width, else COLUMNS when it holds a positive number, else 80.
+inline style for_standard_output(bool utf8)
 {
     style s;
-    s.utf8 = user_charset() == charset::utf8;
+    s.utf8 = utf8;
     winsize size{};
     if (isatty(STDOUT_FILENO) == 1 && ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 0) {
         s.width = size.ws_col;
@@ -177,7 +174,9 @@ void draw_line(const glyphs& g, const chain<Record>& c, const Record* first, int
 // Draws the caption line, then the chain c with `label` over its first box,
 // in boxes of dashed lines when `unreachable` (records that no pointer of the
 // program reaches), then an empty line. A row holds as many boxes as fit in
-// the style's width, one at least.
+// the style's width, one at least. The picture is flushed whole to the file
+// descriptor, so that it keeps its place before whatever the program writes
+// next on standard error, in one file or pipe as on a terminal.
 template <class Record>
 void picture(const style& s, const char* caption, const char* label, const chain<Record>& c, bool unreachable = false)
 {
@@ -186,6 +185,7 @@ void picture(const style& s, const char* caption, const char* label, const chain
     std::printf("%s\n%s\n", caption, label);
     if (c.first == nullptr) {
         std::fputs("NULL\n\n", stdout);
+        std::fflush(stdout);
         return;
     }
     bool continued = false;
@@ -208,6 +208,7 @@ void picture(const style& s, const char* caption, const char* label, const chain
         continued = true;
     }
     std::fputs("\n", stdout);
+    std::fflush(stdout);
 }
 
 }  // namespace draw

@@ -2,6 +2,7 @@
 // deletes the head; the nine other elements stay allocated until the process
 // ends. With --draw it also draws the list once it is built, and the nine
 // elements that nothing reaches once the head is deleted.
+#include "charset.h"
 #include "console.h"
 #include "draw.h"
 #include "elem.h"
@@ -44,7 +45,7 @@ int main(int argc, char** argv)
         // insert_after returns one of the chain's elements, all of them elem_int.
         static_cast<elem_int*>(current)->setval(1);  // NOLINT(cppcoreguidelines-pro-type-static-cast-downcast)
     }
-    const draw::style style = given.draw ? draw::for_standard_output() : draw::style{};
+    const draw::style style = given.draw ? draw::for_standard_output(user_charset() == charset::utf8) : draw::style{};
     if (given.draw) {
         draw::picture(style, "Po zbudowaniu listy:", "glowa", draw::chain<elem>{head, show, next});
     }

@@ -2,6 +2,7 @@
 // searches it for a sixth number, deletes the record that holds it (the one
 // after the anchor when the anchor holds it) and lists the chain again. With
 // --draw it also draws the list after every step that changes it.
+#include "charset.h"
 #include "console.h"
 #include "czytaj.h"
 #include "draw.h"
@@ -44,7 +45,7 @@ void read_into(int& input)
 // names the step and, where it has one, the value that the step concerns.
 class drawing {
 public:
-    explicit drawing(bool wanted) : wanted_(wanted), style_(wanted ? draw::for_standard_output() : draw::style{}) {}
+    explicit drawing(bool wanted) : wanted_(wanted), style_(wanted ? draw::for_standard_output(user_charset() == charset::utf8) : draw::style{}) {}
 
     void after(const char* step, const element* anchor) const
     {

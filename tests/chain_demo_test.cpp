@@ -158,10 +158,8 @@ TEST_P(narration_encoding, follows_the_locale_on_a_terminal_and_is_iso_8859_2_el
             env.push_back(entry);
         }
     }
-    std::string client = created() + stored(4) + appended(2, 1) + passed_on(1) + created() + stored(1);
-    client += teardown({4, 2, 1});
     for (const auto& [path, narrated] :
-         {std::pair{CHAIN_DEMO, narration::chain_demo()}, std::pair{WENZEL_CLIENT, client}}) {
+         {std::pair{CHAIN_DEMO, narration::chain_demo()}, std::pair{WENZEL_CLIENT, wenzel_client()}}) {
         SCOPED_TRACE(path);
         run_options options;
         options.env = env;
@@ -192,6 +190,18 @@ INSTANTIATE_TEST_SUITE_P(
         encoding_case{{"c_locale_into_a_file"}, {"LC_ALL=C"}, false, "latin2"},
         encoding_case{{"latin2_locale_into_a_file"}, {"LOCPATH", "LC_ALL=pl_PL.ISO-8859-2"}, false, "latin2"}),
     ::testing::PrintToStringParamName());
+
+#ifdef WENZEL_CLIENT_STATIC
+TEST(chain_demo, a_program_linked_statically_narrates_in_ascii_on_a_utf8_terminal)
+{
+    run_options options;
+    options.env = {"LC_ALL=C.UTF-8"};
+    options.stderr_on_terminal = true;
+    const run_result r = run_program(WENZEL_CLIENT_STATIC, options);
+    EXPECT_EQ(r.err, ascii(wenzel_client()));
+    EXPECT_EQ(r.exit_code, 0);
+}
+#endif
 
 // Into a pipe, as with 2>&1 | less, the bytes stay ISO-8859-2 as well.
 TEST(chain_demo, narrates_in_iso_8859_2_into_a_pipe_in_a_utf8_locale)

@@ -1,4 +1,5 @@
 #include "capture.h"
+#include "charset.h"
 #include "draw.h"
 #include "named_case.h"
 
@@ -248,18 +249,19 @@ TEST(draw, takes_the_width_from_columns_when_the_output_is_no_terminal)
             unsetenv("COLUMNS");
         }
         int width = 0;
-        capture_output([&] { width = draw::for_standard_output().width; });
+        capture_output([&] { width = draw::for_standard_output(false).width; });
         EXPECT_EQ(width, c.width);
     }
     unsetenv("COLUMNS");
 }
 
-TEST(draw, draws_in_box_drawing_characters_when_the_locale_is_utf8)
+TEST(charset, is_that_of_the_locale_the_environment_names)
 {
-    for (const auto& [locale, utf8] : {std::pair{"C.UTF-8", true}, std::pair{"C", false}, std::pair{"POSIX", false}}) {
+    for (const auto& [locale, found] : {std::pair{"C.UTF-8", charset::utf8}, std::pair{"C", charset::other},
+                                        std::pair{"POSIX", charset::other}, std::pair{"xx_XX.UTF-8", charset::other}}) {
         SCOPED_TRACE(locale);
         setenv("LC_ALL", locale, 1);
-        EXPECT_EQ(draw::for_standard_output().utf8, utf8);
+        EXPECT_EQ(user_charset(), found);
     }
     unsetenv("LC_ALL");
 }

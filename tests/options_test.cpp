@@ -113,7 +113,31 @@ INSTANTIATE_TEST_SUITE_P(
         usage_case{{"dash_is_an_operand"}, {"-"}, 2, "", "NAME: zbedny argument '-'\n" + see_help},
         usage_case{
             {"options_end_at_two_dashes"}, {"--", "--help"}, 2, "", "NAME: zbedny argument '--help'\n" + see_help},
-        usage_case{{"draw_with_an_operand"}, {"--draw", "x"}, 2, "", "NAME: zbedny argument 'x'\n" + see_help}),
+        usage_case{{"draw_with_an_operand"}, {"--draw", "x"}, 2, "", "NAME: zbedny argument 'x'\n" + see_help},
+        // What a terminal cannot show is quoted as the shell's $'...', which
+        // gives back the very bytes, so that the message stays one line.
+        usage_case{{"option_with_a_line_end"},
+                   {"--x\nfake: line"},
+                   2,
+                   "",
+                   "NAME: nieznana opcja $'--x\\nfake: line'\n" + see_help},
+        usage_case{{"operand_with_an_escape_sequence"},
+                   {"\033[31mred\t\r"},
+                   2,
+                   "",
+                   "NAME: zbedny argument $'\\033[31mred\\t\\r'\n" + see_help},
+        usage_case{{"operand_with_a_quote_and_a_backslash"},
+                   {"it's a\\b"},
+                   2,
+                   "",
+                   "NAME: zbedny argument $'it\\'s a\\\\b'\n" + see_help},
+        usage_case{{"operand_in_utf8"}, {"zaż"}, 2, "", "NAME: zbedny argument $'za\\305\\274'\n" + see_help},
+        usage_case{{"empty_operand"}, {""}, 2, "", "NAME: zbedny argument ''\n" + see_help},
+        usage_case{{"long_operand"},
+                   {std::string(1024, 'a') + "b"},
+                   2,
+                   "",
+                   "NAME: zbedny argument '" + std::string(1024, 'a') + "'...\n" + see_help}),
     ::testing::PrintToStringParamName());
 
 // "--" alone ends the options and changes nothing else.

@@ -35,11 +35,13 @@ struct picture_case : named_case {
     const char* program;
     std::string input;
     std::vector<std::string> env;  // an allocation failure, for a test build
+    bool narrates = false;         // draws box-drawing characters only along with UTF-8 narration
 };
 
 class pictures : public ::testing::TestWithParam<picture_case> {};
 
-// The width comes from COLUMNS here, and is 80 without it.
+// The width comes from COLUMNS here, and is 80 without it. The narration of
+// chain_demo is UTF-8 on a UTF-8 terminal alone, so its standard error is one.
 TEST_P(pictures, are_drawn_as_the_golden_ones_in_both_character_sets_at_three_widths)
 {
     const picture_case& c = GetParam();
@@ -54,6 +56,7 @@ TEST_P(pictures, are_drawn_as_the_golden_ones_in_both_character_sets_at_three_wi
             options.env = c.env;
             options.env.push_back(std::string("LC_ALL=") + locale);
             options.env.push_back(std::string(width) == "80" ? "COLUMNS" : std::string("COLUMNS=") + width);
+            options.stderr_on_terminal = c.narrates;
             const run_result r = run_program(c.program, options);
             ASSERT_EQ(expected.count(section), 1U);
             EXPECT_EQ(r.out, expected.at(section));
@@ -74,8 +77,8 @@ INSTANTIATE_TEST_SUITE_P(
         picture_case{{"list_demo_first_deleted"}, LIST_DEMO, values + "10\n", {}},
         picture_case{{"list_demo_last_deleted"}, LIST_DEMO, values + "50\n", {}},
         picture_case{{"list_demo_nothing_deleted"}, LIST_DEMO, values + "99\n", {}},
-        picture_case{{"chain_demo"}, CHAIN_DEMO, "", {}},
-        picture_case{{"chain_demo_failed_allocation"}, CHAIN_DEMO_CHECKED, "", {"FAILALLOC_AT=3"}},
+        picture_case{{"chain_demo"}, CHAIN_DEMO, "", {}, true},
+        picture_case{{"chain_demo_failed_allocation"}, CHAIN_DEMO_CHECKED, "", {"FAILALLOC_AT=3"}, true},
         picture_case{{"elem_demo"}, ELEM_DEMO, "", {}}),
     ::testing::PrintToStringParamName());
 
@@ -131,7 +134,20 @@ TEST(pictures, allocate_nothing)
     }
 }
 
-// On a terminal the width is the terminal's, whatever COLUMNS says.
+// chain_demo draws in ASCII when its narration is not UTF-8, as into a file
+// in a UTF-8 locale, so that the two streams merged are in one encoding.
+TEST(pictures, of_chain_demo_are_ascii_along_with_iso_8859_2_narration)
+{
+    run_options options;
+    options.args = {"--draw"};
+    options.env = {"LC_ALL=C.UTF-8", "COLUMNS"};
+    const run_result r = run_program(CHAIN_DEMO, options);
+    EXPECT_EQ(r.out, golden("chain_demo").at("C 80"));
+    EXPECT_EQ(r.exit_code, 0);
+}
+
+// On a terminal the width is the terminal's, whatever COLUMNS says, unless
+// the terminal reports none.
 TEST(pictures, fit_the_width_of_the_terminal)
 {
     run_options options;
@@ -143,6 +159,10 @@ TEST(pictures, fit_the_width_of_the_terminal)
     const run_result r = run_program(LIST_DEMO, options);
     EXPECT_EQ(r.out, golden("list_demo").at("C 40"));
     EXPECT_EQ(r.exit_code, 0);
+
+    options.env = {"LC_ALL=C", "COLUMNS=40"};
+    options.terminal_columns = 0;
+    EXPECT_EQ(run_program(LIST_DEMO, options).out, golden("list_demo").at("C 40"));
 }
 
 TEST(pictures, that_cannot_be_written_fail_the_run_as_any_output)

@@ -149,6 +149,12 @@ inline std::string chain_demo()
     return text + teardown({9, 8, 7, 6, 5, 4, 3, 2, 1, 0});
 }
 
+// The whole narration of tests/installed/wenzel_client.cpp.
+inline std::string wenzel_client()
+{
+    return created() + stored(4) + appended(2, 1) + passed_on(1) + created() + stored(1) + teardown({4, 2, 1});
+}
+
 }  // namespace narration
 
 #endif

@@ -1,0 +1,44 @@
+// Grows a chain of N nodes and tears it down, in a thread whose stack has
+// SIZE bytes: the run ends with status 0 when the chain fits, and by
+// SIGSEGV when its teardown overflows the stack.
+// Usage: stack_probe N SIZE
+#include "wenzel.h"
+
+#include <pthread.h>
+
+#include <cstdlib>
+
+namespace {
+
+long nodes = 0;
+
+void* grow_and_tear_down(void* /*unused*/)
+{
+    wenzel root;
+    const wenzel* last = &root;
+    for (long i = 1; i < nodes; ++i) {
+        // The nodes are made by add_next, not const: one call on the last
+        // node appends to it without walking the chain.
+        const_cast<wenzel*>(last)->add_next(1);  // NOLINT(cppcoreguidelines-pro-type-const-cast)
+        last = last->get_next();
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 3) {
+        return 2;
+    }
+    nodes = std::atol(argv[1]);                                 // NOLINT(cert-err34-c)
+    const auto size = static_cast<std::size_t>(std::atol(argv[2]));  // NOLINT(cert-err34-c)
+    pthread_attr_t attributes;
+    pthread_t thread;
+    if (pthread_attr_init(&attributes) != 0 || pthread_attr_setstacksize(&attributes, size) != 0 ||
+        pthread_create(&thread, &attributes, grow_and_tear_down, nullptr) != 0 || pthread_join(thread, nullptr) != 0) {
+        return 3;
+    }
+    return 0;
+}
