@@ -1,4 +1,5 @@
 #include "named_case.h"
+#include "narration.h"
 #include "run.h"
 
 #include <gtest/gtest.h>
@@ -144,6 +145,80 @@ TEST(pictures, of_chain_demo_are_ascii_along_with_iso_8859_2_narration)
     const run_result r = run_program(CHAIN_DEMO, options);
     EXPECT_EQ(r.out, golden("chain_demo").at("C 80"));
     EXPECT_EQ(r.exit_code, 0);
+}
+
+// The pictures of a golden section, one a step, each from its caption to its
+// empty line.
+std::vector<std::string> split(const std::string& section)
+{
+    std::vector<std::string> pictures;
+    std::istringstream lines(section);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind("Po ", 0) == 0 || line.rfind("Bez ", 0) == 0) {
+            pictures.emplace_back();
+        }
+        pictures.back() += line + "\n";
+    }
+    return pictures;
+}
+
+// Both streams of chain_demo --draw in one file, one pipe or one terminal:
+// each picture stands after the narration of its value, before the next,
+// all in one encoding.
+TEST(pictures, of_chain_demo_keep_their_places_among_the_narration_on_one_stream)
+{
+    struct place {
+        const char* name;
+        const char* encoding;  // of the narration
+        const char* golden;
+    };
+    for (const place& where : {place{"file", "latin2", "C 80"}, place{"pipe", "latin2", "C 80"},
+                               place{"terminal", "utf8", "C.UTF-8 80"}}) {
+        SCOPED_TRACE(where.name);
+        const std::vector<std::string> drawn = split(golden("chain_demo").at(where.golden));
+        ASSERT_EQ(drawn.size(), 10U);
+        std::string expected = narration::created() + narration::stored(9);
+        expected = narration::in(where.encoding, expected) + drawn.at(0);
+        for (int v = 8; v >= 0; --v) {
+            expected += narration::in(where.encoding, narration::appended(v, 9 - v)) + drawn.at(static_cast<std::size_t>(9 - v));
+        }
+        expected += narration::in(where.encoding, narration::teardown({9, 8, 7, 6, 5, 4, 3, 2, 1, 0}));
+        const std::vector<std::string> env = {"LC_ALL=C.UTF-8", "COLUMNS"};
+        run_result r;
+        if (std::string(where.name) == "pipe") {
+            spawned program(CHAIN_DEMO, spawn_options{{"--draw"}, env, true});
+            r = program.wait();
+        } else {
+            run_options options;
+            options.args = {"--draw"};
+            options.env = env;
+            options.stderr_to_stdout = std::string(where.name) == "file";
+            options.stdout_on_terminal = options.stderr_on_terminal = std::string(where.name) == "terminal";
+            r = run_program(CHAIN_DEMO, options);
+        }
+        EXPECT_EQ(r.out, expected);
+        EXPECT_EQ(r.exit_code, 0);
+    }
+}
+
+// Both streams merged into one file read as they do on a terminal, where
+// each write shows at once: the pictures keep their places there too. In the
+// C locale, narration is ISO-8859-2 into the file and ASCII on the terminal.
+TEST_P(pictures, keep_their_places_in_a_file_of_both_streams_as_on_a_terminal)
+{
+    const picture_case& c = GetParam();
+    run_options options;
+    options.args = {"--draw"};
+    options.input = c.input;
+    options.env = c.env;
+    options.env.insert(options.env.end(), {"LC_ALL=C", "COLUMNS"});
+    options.stderr_to_stdout = true;
+    const run_result in_a_file = run_program(c.program, options);
+    options.stderr_to_stdout = false;
+    options.stdout_on_terminal = options.stderr_on_terminal = true;
+    const run_result on_a_terminal = run_program(c.program, options);
+    EXPECT_EQ(narration::ascii(narration::converted(in_a_file.out, "ISO-8859-2", "UTF-8")), on_a_terminal.out);
+    EXPECT_EQ(in_a_file.exit_code, on_a_terminal.exit_code);
 }
 
 // On a terminal the width is the terminal's, whatever COLUMNS says, unless

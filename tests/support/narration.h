@@ -16,25 +16,31 @@
 
 namespace narration {
 
-inline std::string latin2(const std::string& utf8)
+// The text converted by the C library's iconv between two encodings.
+inline std::string converted(const std::string& text, const char* from_encoding, const char* to_encoding)
 {
-    iconv_t to_latin2 = iconv_open("ISO-8859-2", "UTF-8");
-    if (to_latin2 == reinterpret_cast<iconv_t>(-1)) {  // NOLINT: iconv's own failure value
-        throw std::runtime_error("iconv cannot convert UTF-8 to ISO-8859-2");
+    iconv_t conversion = iconv_open(to_encoding, from_encoding);
+    if (conversion == reinterpret_cast<iconv_t>(-1)) {  // NOLINT: iconv's own failure value
+        throw std::runtime_error(std::string("iconv cannot convert ") + from_encoding + " to " + to_encoding);
     }
-    std::string in = utf8;
-    std::string out(in.size(), '\0');
+    std::string in = text;
+    std::string out(2 * in.size(), '\0');
     char* from = in.data();
     char* to = out.data();
     std::size_t left = in.size();
     std::size_t room = out.size();
-    const std::size_t converted = iconv(to_latin2, &from, &left, &to, &room);
-    iconv_close(to_latin2);
-    if (converted == static_cast<std::size_t>(-1) || left != 0) {
-        throw std::runtime_error("not ISO-8859-2: " + utf8);
+    const std::size_t done = iconv(conversion, &from, &left, &to, &room);
+    iconv_close(conversion);
+    if (done == static_cast<std::size_t>(-1) || left != 0) {
+        throw std::runtime_error(std::string("not ") + from_encoding + " or not " + to_encoding + ": " + text);
     }
     out.resize(out.size() - room);
     return out;
+}
+
+inline std::string latin2(const std::string& utf8)
+{
+    return converted(utf8, "UTF-8", "ISO-8859-2");
 }
 
 // Each Polish letter of a UTF-8 text as its base letter.
