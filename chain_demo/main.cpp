@@ -1,12 +1,22 @@
 // Gives one node the values 9 down to 0; the chain grows to ten nodes and is
 // torn down when the first node goes out of scope. The narration is the
 // program's output: when standard error cannot be written, the run fails.
-// With --draw it also draws the chain after every value given.
+// With --draw it also draws the chain after every value given; --trace and
+// --page record every value given and the teardown.
 #include "charset.h"
 #include "console.h"
 #include "draw.h"
+#include "messages.h"
 #include "options.h"
+#include "polish.h"
+#include "steps.h"
 #include "wenzel.h"
+
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -18,6 +28,90 @@ draw::shown show(const wenzel& w)
 const wenzel* next(const wenzel& w)
 {
     return w.get_next();
+}
+
+held<wenzel> from(const wenzel* root)
+{
+    return {draw::chain<wenzel>{root, show, next}};
+}
+
+std::size_t length(const wenzel& root)
+{
+    std::size_t n = 0;
+    for (const wenzel* w = &root; w != nullptr; w = w->get_next()) {
+        ++n;
+    }
+    return n;
+}
+
+// The encoding that the node class narrates in, decided as the class decides it.
+encoding narrated = encoding::latin2;
+
+void put_utf8(char32_t code, std::FILE* out)
+{
+    std::fputc(static_cast<int>(0xc0U | (code >> 6U)), out);
+    std::fputc(static_cast<int>(0x80U | (code & 0x3fU)), out);
+}
+
+// Writes one line of narration, as written in the narration's encoding, in
+// its UTF-8 spelling: the message that it is, with its value.
+void line_in_utf8(const char* line, std::size_t n, std::FILE* out)
+{
+    const bool found = message::any([&](const auto& m) {
+        const auto& written = m.in(narrated);
+        const auto& spelled = m.in(encoding::utf8);
+        if (!written.shows_value()) {
+            const bool same = n == written.length() && std::memcmp(line, written.data(), n) == 0;
+            if (same) {
+                std::fwrite(spelled.data(), 1, spelled.length(), out);
+            }
+            return same;
+        }
+        const std::size_t before = written.before();
+        const std::size_t after = written.after_length();
+        if (n <= before + after || std::memcmp(line, written.data(), before) != 0 ||
+            std::memcmp(line + n - after, written.after(), after) != 0) {
+            return false;
+        }
+        const char* value = line + before;
+        const std::size_t digits = n - before - after;
+        for (std::size_t i = value[0] == '-' ? 1 : 0; i < digits; ++i) {
+            if (value[i] < '0' || value[i] > '9') {
+                return false;
+            }
+        }
+        std::fwrite(spelled.data(), 1, spelled.before(), out);
+        std::fwrite(value, 1, digits, out);
+        std::fwrite(spelled.after(), 1, spelled.after_length(), out);
+        return true;
+    });
+    if (found) {
+        return;
+    }
+    for (std::size_t i = 0; i < n; ++i) {
+        const auto byte = static_cast<unsigned char>(line[i]);
+        if (byte < 0x80 || narrated == encoding::utf8) {
+            std::fputc(byte, out);
+            continue;
+        }
+        char32_t code = byte;  // a byte of no letter: the character of its number
+        for (const polish::letter& l : polish::letters) {
+            if (static_cast<unsigned char>(l.latin2) == byte) {
+                code = l.code;
+            }
+        }
+        put_utf8(code, out);
+    }
+}
+
+void narration_in_utf8(const char* bytes, std::size_t size, std::FILE* out)
+{
+    for (std::size_t at = 0; at < size;) {
+        const void* end = std::memchr(bytes + at, '\n', size - at);
+        const std::size_t line_end = end != nullptr ? static_cast<std::size_t>(static_cast<const char*>(end) - bytes) + 1 : size;
+        line_in_utf8(bytes + at, line_end - at, out);
+        at = line_end;
+    }
 }
 
 const char summary[] = "Daje jednemu wezlowi klasy wenzel po kolei wartosci od 9 do 0. Wezel, ktory\n"
@@ -33,21 +127,35 @@ int main(int argc, char** argv)
     if (given.exit_now >= 0) {
         return given.exit_now;
     }
-    const draw::style style = given.draw ? draw::for_standard_output(narration_encoding(STDERR_FILENO) == encoding::utf8) : draw::style{};
+    narrated = narration_encoding(STDERR_FILENO);
+    steps run;
+    if (!run.start(given, {"chain_demo", "korzen", narrated == encoding::utf8, false, narration_in_utf8})) {
+        return 1;
+    }
 
     // The root lives in a scope of its own, so that the teardown and its
     // narration are over before the streams are checked.
     {
         wenzel root;
+        run.allocated(&root);
         for (int counter = 10; counter != 0;) {
             --counter;
+            const bool passes_on = root.get_val() != 0;
+            const std::size_t before = length(root);
             root.set_val(counter);
-            if (given.draw) {
-                char caption[32];
-                std::snprintf(caption, sizeof caption, "Po set_val(%d):", counter);
-                draw::picture(style, caption, "korzen", draw::chain<wenzel>{&root, show, next});
+            if (passes_on && length(root) == before) {
+                run.allocation_failed();
             }
+            char caption[32];
+            std::snprintf(caption, sizeof caption, "Po set_val(%d)", counter);
+            run.step(caption, from(&root));
         }
+        // Each node releases its successor; the root itself is not allocated.
+        for (const wenzel* w = root.get_next(); w != nullptr; w = w->get_next()) {
+            run.freed(w);
+        }
+        run.ended(&root);
     }
-    return exit_status(0);
+    run.step("Po rozebraniu lancucha", from(nullptr), false);
+    return run.finish(exit_status(0));
 }

@@ -44,6 +44,7 @@ public:
 
     constexpr const char* data() const { return bytes_.data(); }
     constexpr std::size_t length() const { return length_; }
+    constexpr bool shows_value() const { return value_at_ != N; }
     // For a text that shows a value: the part before "%d", and the part after.
     constexpr std::size_t before() const { return value_at_; }
     constexpr const char* after() const { return bytes_.data() + value_at_ + 2; }
@@ -115,6 +116,13 @@ constexpr message no_new_node("add_next<Nie utworzono nowego węzła>\n");
 constexpr message killing(" (~wenzel) Zabijam obiekt NR=%d\n");
 constexpr message has_a_successor(" (~wenzel) a chwileczke , ja ma potomka , najpierw go wykończe \n");
 constexpr message farewell(" (~wenzel) czas na moje samobojstwo ,zegnajcie\n");
+
+// Whether f is true of one of the messages, tried in turn.
+template <class F> bool any(F f)
+{
+    return f(created) || f(stored) || f(found_a_value) || f(passed_on) || f(no_new_node) || f(killing) ||
+           f(has_a_successor) || f(farewell);
+}
 
 }  // namespace message
 

@@ -13,23 +13,27 @@
 #include <cstring>
 
 struct options {
-    bool draw = false;  // --draw: draw the list on standard output after every step that changes it
-    int exit_now = -1;  // the status to end the run with at once; -1 when the program is to run
+    bool draw = false;            // --draw: draw the list on standard output after every step that changes it
+    const char* trace = nullptr;  // --trace=FILE: the file of the trace of the run
+    const char* page = nullptr;   // --page=FILE: the file of the page of the run
+    int exit_now = -1;            // the status to end the run with at once; -1 when the program is to run
 };
 
 namespace options_detail {
 
-// Writes "NAME: WHAT ARG\n" to standard error with one write, the argument
+// Writes "NAME: WHAT ARG\n", or "NAME: WHAT ARG: REASON\n" when a reason is
+// given, to standard error with one write, the argument
 // quoted so that the line shows as one line of visible characters: between
 // '' when it is all printable ASCII without a quote, else as the shell's
 // $'...' with \n, \t, \r, \\, \' and three-digit octal escapes, which give
 // back the very bytes. An argument past 1024 bytes is shown by its first
 // 1024, followed by "...".
-inline void name_argument(const char* name, const char* what, const char* arg)
+inline void name_argument(const char* name, const char* what, const char* arg, const char* reason = nullptr)
 {
     constexpr std::size_t shown = 1024;
     constexpr int head = 128;  // "NAME: WHAT " at most
-    char line[head + 4 * shown + 8];
+    constexpr int tail = 128;  // ": REASON" at most
+    char line[head + 4 * shown + 8 + tail];
     const int written = std::snprintf(line, head, "%s: %s ", name, what);
     char* out = line + (written > 0 && written < head ? written : 0);
     const std::size_t length = std::strlen(arg);
@@ -63,8 +67,19 @@ inline void name_argument(const char* name, const char* what, const char* arg)
             *out++ = c;
         }
     }
+    if (reason != nullptr) {
+        const int n = std::snprintf(out, tail, ": %s", reason);
+        out += n > 0 && n < tail ? n : 0;
+    }
     *out++ = '\n';
     std::fwrite(line, 1, static_cast<std::size_t>(out - line), stderr);
+}
+
+// The value of an option "--NAME=VALUE" when arg is one, null otherwise.
+inline const char* value_of(const char* prefix, const char* arg)
+{
+    const std::size_t n = std::strlen(prefix);
+    return std::strncmp(arg, prefix, n) == 0 ? arg + n : nullptr;
 }
 
 }  // namespace options_detail
@@ -91,12 +106,24 @@ inline options read_options(int argc, char** argv, const char* name, const char*
         } else if (std::strcmp(arg, "--draw") == 0) {
             result.draw = true;
             continue;
+        } else if (const char* file = options_detail::value_of("--trace=", arg); file != nullptr && *file != '\0') {
+            result.trace = file;
+            continue;
+        } else if (const char* file = options_detail::value_of("--page=", arg); file != nullptr && *file != '\0') {
+            result.page = file;
+            continue;
+        } else if (std::strcmp(arg, "--trace") == 0 || std::strcmp(arg, "--page") == 0 ||
+                   options_detail::value_of("--trace=", arg) != nullptr ||
+                   options_detail::value_of("--page=", arg) != nullptr) {
+            options_detail::name_argument(name, "brak pliku w opcji", arg);
         } else if (std::strcmp(arg, "--help") == 0) {
-            std::printf("Uzycie: %s [--draw]\n%s\n"
+            std::printf("Uzycie: %s [--draw] [--trace=PLIK] [--page=PLIK]\n%s\n"
                         "Opcje:\n"
-                        "  --draw     rysuje liste po kazdym kroku, ktory ja zmienia\n"
-                        "  --help     wypisuje ten opis i konczy dzialanie\n"
-                        "  --version  wypisuje wersje programu i konczy dzialanie\n"
+                        "  --draw         rysuje liste po kazdym kroku, ktory ja zmienia\n"
+                        "  --trace=PLIK   zapisuje przebieg w PLIK, w JSON Lines (man 5 lists-trace)\n"
+                        "  --page=PLIK    zapisuje przebieg w PLIK jako strone HTML do przegladarki\n"
+                        "  --help         wypisuje ten opis i konczy dzialanie\n"
+                        "  --version      wypisuje wersje programu i konczy dzialanie\n"
                         "\n"
                         "Wiecej w podreczniku: man %s\n",
                         name, summary, name);

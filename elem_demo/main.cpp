@@ -1,15 +1,22 @@
 // Builds a list of ten elements, numbers them by walking their links and
 // deletes the head; the nine other elements stay allocated until the process
 // ends. With --draw it also draws the list once it is built, and the nine
-// elements that nothing reaches once the head is deleted.
+// elements that nothing reaches once the head is deleted; --trace and --page
+// record the same steps, and an allocation that fails.
 #include "charset.h"
 #include "console.h"
 #include "draw.h"
 #include "elem.h"
 #include "elem_int.h"
 #include "options.h"
+#include "steps.h"
 
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
 #include <iostream>
+#include <streambuf>
 
 namespace {
 
@@ -25,6 +32,45 @@ const elem* next(const elem& e)
     return e.get_next();
 }
 
+held<elem> from(const elem* head)
+{
+    return {draw::chain<elem>{head, show, next}};
+}
+
+// Stream output through whatever stdout is at the time, as the standard
+// streams do in step with stdio: for a run whose streams are kept.
+class through_stdout : public std::streambuf {
+protected:
+    int_type overflow(int_type c) override
+    {
+        if (traits_type::eq_int_type(c, traits_type::eof())) {
+            return traits_type::not_eof(c);
+        }
+        return std::fputc(c, stdout) == EOF ? traits_type::eof() : c;
+    }
+    std::streamsize xsputn(const char* s, std::streamsize n) override
+    {
+        return static_cast<std::streamsize>(std::fwrite(s, 1, static_cast<std::size_t>(n), stdout));
+    }
+    int sync() override { return std::fflush(stdout) == 0 ? 0 : -1; }
+};
+
+// What the record of the run needs when an allocation ends it.
+steps* run_record = nullptr;
+const elem* built = nullptr;
+std::terminate_handler ending = nullptr;
+
+// An element that cannot be allocated ends the run by std::terminate: the
+// record of the run gets the failure as a step of its own first.
+[[noreturn]] void record_and_end()
+{
+    run_record->allocation_failed();
+    run_record->step("Nie utworzylem elementu", from(built));
+    run_record->finish_by_signal(SIGABRT);
+    ending();
+    std::abort();
+}
+
 const char summary[] = "Buduje liste dziesieciu elementow klasy elem_int, pochodnej elementu listy\n"
                        "elem, numeruje je od 0 do 9 na standardowym wyjsciu, idac po ich\n"
                        "dowiazaniach od glowy, i usuwa glowe listy.\n";
@@ -38,17 +84,29 @@ int main(int argc, char** argv)
         return given.exit_now;
     }
 
+    steps run;
+    if (!run.start(given, {"elem_demo", "glowa", user_charset() == charset::utf8, false, nullptr})) {
+        return 1;
+    }
+    static through_stdout output;
+    if (run.input_copy() != nullptr) {
+        std::cout.rdbuf(&output);
+        run_record = &run;
+        ending = std::set_terminate(record_and_end);
+    }
+
     auto* head = new elem_int;
+    run.allocated(head);
+    built = head;
     elem* current = head;
     for (int counter = 0; counter <= 8; ++counter) {
-        current = current->insert_after(new elem_int);
+        auto* created = new elem_int;
+        run.allocated(created);
+        current = current->insert_after(created);
         // insert_after returns one of the chain's elements, all of them elem_int.
         static_cast<elem_int*>(current)->setval(1);  // NOLINT(cppcoreguidelines-pro-type-static-cast-downcast)
     }
-    const draw::style style = given.draw ? draw::for_standard_output(user_charset() == charset::utf8) : draw::style{};
-    if (given.draw) {
-        draw::picture(style, "Po zbudowaniu listy:", "glowa", draw::chain<elem>{head, show, next});
-    }
+    run.step("Po zbudowaniu listy", from(head));
 
     int counter = 0;
     current = head;
@@ -59,10 +117,8 @@ int main(int argc, char** argv)
     } while (current != nullptr);
 
     const elem* rest = head->get_next();
+    run.freed(head);
     delete head;
-    if (given.draw) {
-        draw::picture(style, "Po usunieciu glowy:", "nieosiagalne, nigdy nie zwolnione",
-                      draw::chain<elem>{rest, show, next}, true);
-    }
-    return exit_status(0);
+    run.step("Po usunieciu glowy", held<elem>{draw::chain<elem>{nullptr, show, next}, draw::chain<elem>{rest, show, next}});
+    return run.finish(exit_status(0));
 }

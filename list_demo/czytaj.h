@@ -18,7 +18,9 @@ enum class odczyt {
 // otherwise value keeps what it held. A number out of range is consumed whole,
 // whatever its length; a sign with no digit after it is consumed, as scanf does.
 // A read that meets an input error fails with odczyt::blad_odczytu, even after
-// digits, since the number may have been cut short.
-odczyt czytaj_liczbe(std::FILE* in, int& value);
+// digits, since the number may have been cut short. When consumed is not
+// null, every byte that the read takes from in, and leaves taken, is also
+// written to it, in order.
+odczyt czytaj_liczbe(std::FILE* in, int& value, std::FILE* consumed = nullptr);
 
 #endif

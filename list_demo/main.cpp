@@ -1,7 +1,8 @@
 // Builds a list from five numbers read from standard input, lists it, then
 // searches it for a sixth number, deletes the record that holds it (the one
 // after the anchor when the anchor holds it) and lists the chain again. With
-// --draw it also draws the list after every step that changes it.
+// --draw it also draws the list after every step that changes it; --trace
+// and --page record the same steps.
 #include "charset.h"
 #include "console.h"
 #include "czytaj.h"
@@ -9,6 +10,7 @@
 #include "func.h"
 #include "messages.h"
 #include "options.h"
+#include "steps.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -23,10 +25,11 @@ void prompt(const char* text)
 }
 
 // Reads the next number into input; a failed read says why on standard error
-// and leaves input as it was.
-void read_into(int& input)
+// and leaves input as it was. What it consumes is also written to consumed,
+// when that is not null.
+void read_into(int& input, std::FILE* consumed)
 {
-    switch (czytaj_liczbe(stdin, input)) {
+    switch (czytaj_liczbe(stdin, input, consumed)) {
     case odczyt::ok:
         break;
     case odczyt::brak_liczby:
@@ -41,40 +44,26 @@ void read_into(int& input)
     }
 }
 
-// The pictures of --draw: the chain from the anchor, under a caption that
-// names the step and, where it has one, the value that the step concerns.
-class drawing {
-public:
-    explicit drawing(bool wanted) : wanted_(wanted), style_(wanted ? draw::for_standard_output(user_charset() == charset::utf8) : draw::style{}) {}
+draw::shown show(const element& e)
+{
+    return {false, e.a};
+}
 
-    void after(const char* step, const element* anchor) const
-    {
-        if (wanted_) {
-            char caption[64];
-            std::snprintf(caption, sizeof caption, "%s:", step);
-            picture(caption, anchor);
-        }
-    }
+const element* next(const element& e)
+{
+    return e.next;
+}
 
-    void after(const char* step, int value, const element* anchor) const
-    {
-        if (wanted_) {
-            char caption[64];
-            std::snprintf(caption, sizeof caption, "%s %d:", step, value);
-            picture(caption, anchor);
-        }
-    }
+// The chain from the anchor, as a step shows it.
+held<element> from(const element* anchor)
+{
+    return {draw::chain<element>{anchor, show, next}};
+}
 
-private:
-    void picture(const char* caption, const element* anchor) const
-    {
-        draw::picture(style_, caption, "kotwica", draw::chain<element>{anchor, show, next});
-    }
-    static draw::shown show(const element& e) { return {false, e.a}; }
-    static const element* next(const element& e) { return e.next; }
-
-    bool wanted_;
-    draw::style style_;
+// The caption of a step that concerns a value.
+struct caption {
+    char text[64];
+    caption(const char* step, int value) { std::snprintf(text, sizeof text, "%s %d", step, value); }
 };
 
 const char summary[] = "Czyta piec liczb calkowitych ze standardowego wejscia i dolacza je po kolei\n"
@@ -89,41 +78,53 @@ int main(int argc, char** argv)
     if (given.exit_now >= 0) {
         return given.exit_now;
     }
-    const drawing draw(given.draw);
+    steps run;
+    if (!run.start(given, {"list_demo", "kotwica", user_charset() == charset::utf8, true, nullptr})) {
+        return 1;
+    }
 
     // The anchor holds 0 and is printed and searched like any other record;
     // it is never deleted, since no record precedes it.
     auto* anchor = static_cast<element*>(std::calloc(1, sizeof(element)));
     if (anchor == nullptr) {
         report(message::not_created);
+        run.allocation_failed();
     }
-    draw.after(anchor != nullptr ? "Po utworzeniu kotwicy" : "Bez kotwicy, nie utworzylem jej", anchor);
+    run.allocated(anchor);
+    run.step(anchor != nullptr ? "Po utworzeniu kotwicy" : "Bez kotwicy, nie utworzylem jej", from(anchor));
     element* last = anchor;
     int input = 0;
 
     for (int counter = 0; counter < 5; ++counter) {
         prompt("Podaj costam:");
-        read_into(input);
+        read_into(input, run.input_copy());
         std::printf("\n");
+        element* const before = last;
         last = utworz_elem(input, last);
-        draw.after(last != nullptr ? "Po dolaczeniu" : "Bez zmian, nie dolaczylem", input, anchor);
+        if (last != nullptr) {
+            run.allocated(last);
+        } else if (before != nullptr) {
+            run.allocation_failed();
+        }
+        run.step(caption(last != nullptr ? "Po dolaczeniu" : "Bez zmian, nie dolaczylem", input).text, from(anchor));
     }
     pokaz(anchor);
 
     prompt("Podaj nr elementu kasowanego:");
-    read_into(input);
+    read_into(input, run.input_copy());
     element* found = szukaj_pelem(input, anchor);
     if (found == nullptr || found->next == nullptr) {
         report(message::nothing_to_delete);
-        draw.after("Bez zmian, nie bylo czego usunac", anchor);
+        run.step("Bez zmian, nie bylo czego usunac", from(anchor));
     } else {
         const int deleted = found->next->a;
+        run.freed(found->next);
         kasuj(found);
-        draw.after("Po usunieciu", deleted, anchor);
+        run.step(caption("Po usunieciu", deleted).text, from(anchor));
     }
     pokaz(anchor);
 
     // Input that could not be read fails the run as well; the stream keeps
     // its error flag from the first failure on.
-    return exit_status(std::ferror(stdin) != 0 ? 1 : 0);
+    return run.finish(exit_status(std::ferror(stdin) != 0 ? 1 : 0));
 }

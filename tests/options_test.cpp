@@ -35,11 +35,13 @@ TEST(options, help_describes_the_program_and_its_options_on_standard_output)
         SCOPED_TRACE(p.name);
         const run_result r = run_with(p, {"--help"});
         const std::string name = p.name;
-        EXPECT_EQ(r.out.rfind("Uzycie: " + name + " [--draw]\n", 0), 0U) << r.out;
+        EXPECT_EQ(r.out.rfind("Uzycie: " + name + " [--draw] [--trace=PLIK] [--page=PLIK]\n", 0), 0U) << r.out;
         EXPECT_NE(r.out.find("\nOpcje:\n"
-                             "  --draw     rysuje liste po kazdym kroku, ktory ja zmienia\n"
-                             "  --help     wypisuje ten opis i konczy dzialanie\n"
-                             "  --version  wypisuje wersje programu i konczy dzialanie\n"
+                             "  --draw         rysuje liste po kazdym kroku, ktory ja zmienia\n"
+                             "  --trace=PLIK   zapisuje przebieg w PLIK, w JSON Lines (man 5 lists-trace)\n"
+                             "  --page=PLIK    zapisuje przebieg w PLIK jako strone HTML do przegladarki\n"
+                             "  --help         wypisuje ten opis i konczy dzialanie\n"
+                             "  --version      wypisuje wersje programu i konczy dzialanie\n"
                              "\n"
                              "Wiecej w podreczniku: man " +
                              name + "\n"),

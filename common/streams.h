@@ -1,0 +1,160 @@
+#ifndef COMMON_STREAMS_H
+#define COMMON_STREAMS_H
+
+// What the standard streams of a run receive, kept step by step for the
+// trace and the page while it goes on to the streams unchanged. The stdio
+// streams stdout and stderr are replaced, as the GNU C library lets a
+// program do, by streams that write through to file descriptors 1 and 2
+// with the same buffering and keep a copy of every byte. Everything the
+// program writes through them, the node class's narration included, thus
+// reaches its descriptor as before. Inline, so that a delivered object that
+// uses it brings no other object with it. Allocates nothing of its own: the
+// copies are the C library's memory streams.
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstddef>
+#include <cstdio>
+#include <cstdlib>
+
+namespace streams {
+
+// The copy of what one stream received since it was last taken.
+class kept {
+public:
+    kept() = default;
+    ~kept() { close(); }
+    kept(const kept&) = delete;
+    kept& operator=(const kept&) = delete;
+    kept(kept&&) = delete;
+    kept& operator=(kept&&) = delete;
+
+    std::FILE* stream() const { return copy_; }
+
+    bool start()
+    {
+        close();
+        copy_ = open_memstream(&data_, &size_);
+        return copy_ != nullptr;
+    }
+    // Adds bytes; false when the copy cannot grow.
+    bool add(const char* bytes, std::size_t n) { return copy_ != nullptr && std::fwrite(bytes, 1, n, copy_) == n; }
+    // What was added since the last start; valid until the next start.
+    bool take(const char*& data, std::size_t& size)
+    {
+        if (copy_ == nullptr || std::fflush(copy_) != 0) {
+            return false;
+        }
+        data = data_;
+        size = size_;
+        return true;
+    }
+    void close()
+    {
+        if (copy_ != nullptr) {
+            std::fclose(copy_);
+            copy_ = nullptr;
+        }
+        std::free(data_);  // NOLINT(cppcoreguidelines-no-malloc): the memory stream's own buffer
+        data_ = nullptr;
+        size_ = 0;
+    }
+
+private:
+    std::FILE* copy_ = nullptr;
+    char* data_ = nullptr;
+    std::size_t size_ = 0;
+};
+
+// A standard stream that writes through to its descriptor and keeps a copy.
+class tee {
+public:
+    tee() = default;
+    ~tee() = default;
+    tee(const tee&) = delete;
+    tee& operator=(const tee&) = delete;
+    tee(tee&&) = delete;
+    tee& operator=(tee&&) = delete;
+
+    // Replaces *stream, the stream of descriptor fd, with one that writes
+    // through and keeps a copy; buffered as the stream was, so that the same
+    // bytes reach the descriptor at the same points. False when the C library
+    // cannot make the stream; *stream is then left as it was.
+    bool install(std::FILE*& stream, int fd, int buffering)
+    {
+        fd_ = fd;
+        if (!copy_.start()) {
+            return false;
+        }
+        const cookie_io_functions_t functions{nullptr, write_through, nullptr, nullptr};
+        std::FILE* replaced = fopencookie(this, "w", functions);
+        if (replaced == nullptr) {
+            return false;
+        }
+        if (std::setvbuf(replaced, nullptr, buffering, BUFSIZ) != 0) {
+            std::fclose(replaced);
+            return false;
+        }
+        std::fflush(stream);
+        original_ = stream;
+        replaced_ = replaced;
+        stream = replaced;
+        return true;
+    }
+
+    // Gives *stream back its stream, what is buffered written through first.
+    // The program checks its streams for errors before this.
+    void uninstall(std::FILE*& stream)
+    {
+        if (replaced_ == nullptr) {
+            return;
+        }
+        std::fflush(replaced_);
+        stream = original_;
+        std::fclose(replaced_);
+        replaced_ = nullptr;
+    }
+
+    kept& copy() { return copy_; }
+    // Whether a copy could not grow: what was kept is then incomplete.
+    bool lost() const { return lost_; }
+
+private:
+    static ssize_t write_through(void* cookie, const char* bytes, std::size_t n)
+    {
+        auto* self = static_cast<tee*>(cookie);
+        std::size_t done = 0;
+        while (done < n) {
+            const ssize_t written = ::write(self->fd_, bytes + done, n - done);
+            if (written < 0 && errno == EINTR) {
+                continue;
+            }
+            if (written <= 0) {
+                break;
+            }
+            done += static_cast<std::size_t>(written);
+        }
+        if (!self->copy_.add(bytes, done)) {
+            self->lost_ = true;
+        }
+        return done == n ? static_cast<ssize_t>(n) : -1;
+    }
+
+    int fd_ = -1;
+    std::FILE* original_ = nullptr;
+    std::FILE* replaced_ = nullptr;
+    kept copy_;
+    bool lost_ = false;
+};
+
+// The buffering that the C library gives a standard output stream: by line
+// for a terminal, in full otherwise.
+inline int buffering_of_output(int fd)
+{
+    return isatty(fd) == 1 ? _IOLBF : _IOFBF;
+}
+
+}  // namespace streams
+
+#endif
