@@ -11,6 +11,8 @@
 #include "options.h"
 #include "steps.h"
 
+#include <signal.h>
+
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -55,20 +57,36 @@ protected:
     int sync() override { return std::fflush(stdout) == 0 ? 0 : -1; }
 };
 
-// What the record of the run needs when an allocation ends it.
+// What the record of the run needs when the run ends abnormally.
 steps* run_record = nullptr;
 const elem* built = nullptr;
-std::terminate_handler ending = nullptr;
+std::terminate_handler runtime_handler = nullptr;
+bool out_of_memory = false;
 
-// An element that cannot be allocated ends the run by std::terminate: the
-// record of the run gets the failure as a step of its own first.
-[[noreturn]] void record_and_end()
+// An element that cannot be allocated, or a failure of the elem module,
+// ends the run by std::terminate: the C++ runtime's own handler says why on
+// standard error, then aborts.
+[[noreturn]] void note_and_terminate()
 {
-    run_record->allocation_failed();
-    run_record->step("Nie utworzylem elementu", from(built));
-    run_record->finish_by_signal(SIGABRT);
-    ending();
+    try {
+        throw;
+    } catch (const std::bad_alloc&) {
+        out_of_memory = true;
+    } catch (...) {  // NOLINT(bugprone-empty-catch): any other failure of the run
+    }
+    runtime_handler();
     std::abort();
+}
+
+// The abort that ends the run: the record of the run gets its last step,
+// with the runtime's message, before the signal takes its default action.
+extern "C" void record_the_end(int /*signal*/)
+{
+    if (out_of_memory) {
+        run_record->allocation_failed();
+    }
+    run_record->step(out_of_memory ? "Nie utworzylem elementu" : "Przerwany", from(built));
+    run_record->finish_by_signal(SIGABRT);
 }
 
 const char summary[] = "Buduje liste dziesieciu elementow klasy elem_int, pochodnej elementu listy\n"
@@ -92,7 +110,11 @@ int main(int argc, char** argv)
     if (run.input_copy() != nullptr) {
         std::cout.rdbuf(&output);
         run_record = &run;
-        ending = std::set_terminate(record_and_end);
+        runtime_handler = std::set_terminate(note_and_terminate);
+        struct sigaction on_abort {};
+        on_abort.sa_handler = record_the_end;
+        on_abort.sa_flags = SA_RESETHAND;
+        sigaction(SIGABRT, &on_abort, nullptr);
     }
 
     auto* head = new elem_int;

@@ -40,62 +40,6 @@ bool sanitized()
     throw std::runtime_error(what + ": " + std::strerror(errno));
 }
 
-std::string read_file(const std::string& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        throw std::runtime_error("cannot read " + path);
-    }
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
-
-void write_file(const std::string& path, const std::string& text)
-{
-    std::ofstream file(path, std::ios::binary);
-    file << text;
-    if (!file) {
-        throw std::runtime_error("cannot write " + path);
-    }
-}
-
-// A scratch folder that removes itself and what it holds.
-class scratch_dir {
-public:
-    scratch_dir()
-    {
-        std::string pattern = temporary_folder() + "/lists-run-XXXXXX";
-        if (mkdtemp(pattern.data()) == nullptr) {
-            broken("mkdtemp");
-        }
-        path_ = pattern;
-    }
-    ~scratch_dir()
-    {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-    scratch_dir(const scratch_dir&) = delete;
-    scratch_dir& operator=(const scratch_dir&) = delete;
-
-    const std::string& path() const { return path_; }
-    std::string file(const std::string& name) const { return path_ + "/" + name; }
-
-    std::vector<std::string> entries() const
-    {
-        std::vector<std::string> names;
-        std::filesystem::directory_iterator entries(path_);
-        std::transform(begin(entries), end(entries), std::back_inserter(names),
-                       [](const auto& entry) { return entry.path().filename().string(); });
-        std::sort(names.begin(), names.end());
-        return names;
-    }
-
-private:
-    std::string path_;
-};
-
 int open_file(const std::string& path, int flags)
 {
     const int fd = open(path.c_str(), flags | O_CLOEXEC, 0600);
@@ -426,6 +370,51 @@ run_result run(const std::string& path, const run_options& options, bool traced)
 }
 
 }  // namespace
+
+std::string read_file(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    if (!file) {
+        throw std::runtime_error("cannot read " + path);
+    }
+    std::ostringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+void write_file(const std::string& path, const std::string& text)
+{
+    std::ofstream file(path, std::ios::binary);
+    file << text;
+    if (!file) {
+        throw std::runtime_error("cannot write " + path);
+    }
+}
+
+scratch_dir::scratch_dir()
+{
+    std::string pattern = temporary_folder() + "/lists-run-XXXXXX";
+    if (mkdtemp(pattern.data()) == nullptr) {
+        broken("mkdtemp");
+    }
+    path_ = pattern;
+}
+
+scratch_dir::~scratch_dir()
+{
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+}
+
+std::vector<std::string> scratch_dir::entries() const
+{
+    std::vector<std::string> names;
+    std::filesystem::directory_iterator entries(path_);
+    std::transform(begin(entries), end(entries), std::back_inserter(names),
+                   [](const auto& entry) { return entry.path().filename().string(); });
+    std::sort(names.begin(), names.end());
+    return names;
+}
 
 std::string temporary_folder()
 {

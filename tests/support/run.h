@@ -21,6 +21,30 @@
 // empty.
 std::string temporary_folder();
 
+// The bytes of a file, and a file made of bytes; both throw
+// std::runtime_error when the file cannot be read or written.
+std::string read_file(const std::string& path);
+void write_file(const std::string& path, const std::string& text);
+
+// A scratch folder in the temporary folder, made with a name of its own,
+// that removes itself and what it holds.
+class scratch_dir {
+public:
+    scratch_dir();
+    ~scratch_dir();
+    scratch_dir(const scratch_dir&) = delete;
+    scratch_dir& operator=(const scratch_dir&) = delete;
+    scratch_dir(scratch_dir&&) = delete;
+    scratch_dir& operator=(scratch_dir&&) = delete;
+
+    const std::string& path() const { return path_; }
+    std::string file(const std::string& name) const { return path_ + "/" + name; }
+    std::vector<std::string> entries() const;  // the names it holds, sorted
+
+private:
+    std::string path_;
+};
+
 // What a run of a program left behind.
 struct run_result {
     std::string out;  // standard output; with both streams on one file or terminal, both

@@ -1,0 +1,109 @@
+#!/usr/bin/python3
+"""Checks traces of lists (lists-trace(5)) as a program that reads them would:
+every line valid JSON of the schema, the lines in their order, the links of
+each step's chains consistent with its records, and, where asked, the texts
+of the trace against what the run's streams received.
+
+Usage: trace_check.py SCHEMA TRACE [--program NAME] [--stdout FILE]
+                      [--stderr FILE] [--stdin FILE]
+--stdout, --stderr: the file holds what the stream received, in UTF-8; the
+texts of the trace, put together, must be the same. --stdin: the file holds
+the input that the run consumed, byte for byte.
+Exits 0 when the trace is right, 1 with the reasons on standard error when
+it is not, 77 when Debian's python3-jsonschema is not installed."""
+
+import argparse
+import json
+import sys
+
+try:
+    import jsonschema
+except ImportError:
+    print("python3-jsonschema is not installed", file=sys.stderr)
+    sys.exit(77)
+
+
+def problems(schema, lines, args):
+    validator = jsonschema.Draft202012Validator(schema)
+    objects = []
+    for number, line in enumerate(lines, 1):
+        try:
+            value = json.loads(line)
+        except ValueError as error:
+            yield "line %d is not JSON: %s" % (number, error)
+            return
+        for error in validator.iter_errors(value):
+            yield "line %d: %s" % (number, error.message)
+        objects.append(value)
+    if not objects or objects[0].get("type") != "run":
+        yield "the first line is not of type run"
+        return
+    if objects[-1].get("type") != "end":
+        yield "the last line is not of type end"
+    if args.program and objects[0].get("program") != args.program:
+        yield "the trace is of %s, not of %s" % (objects[0].get("program"), args.program)
+    steps = objects[1:-1]
+    freed = set()
+    for number, step in enumerate(steps, 1):
+        if step.get("type") != "step" or step.get("step") != number:
+            yield "line %d is not step %d" % (number + 1, number)
+            continue
+        for chain in ("records", "unreachable"):
+            records = step[chain]
+            for here, after in zip(records, records[1:] + [None]):
+                if here["next"] != (after["id"] if after else None):
+                    yield "step %d: %s: record %d links to %s" % (number, chain, here["id"], here["next"])
+            for record in records:
+                if record["id"] in freed:
+                    yield "step %d: record %d was freed before" % (number, record["id"])
+        freed.update(step["freed"])
+    end = objects[-1]
+    ids = [record["id"] for record in end.get("allocated", [])]
+    if ids != sorted(set(ids)):
+        yield "the account at exit is not in the order of the ids: %s" % ids
+    if freed & set(ids) or len(freed) != end.get("freed"):
+        yield "the account at exit says %s freed, the steps %s" % (end.get("freed"), sorted(freed))
+    for name, path in (("stdout", args.stdout), ("stderr", args.stderr)):
+        if path is not None:
+            with open(path, encoding="utf-8") as f:
+                expected = f.read()
+            kept = "".join(step[name] for step in objects[1:])
+            if kept != expected:
+                yield "the trace's %s differs from the stream's:\n%r\n%r" % (name, kept, expected)
+    if args.stdin is not None:
+        with open(args.stdin, "rb") as f:
+            expected = f.read()
+        kept = "".join(step.get("stdin", "") for step in objects[1:]).encode("latin-1")
+        if kept != expected:
+            yield "the trace's stdin differs from the input consumed:\n%r\n%r" % (kept, expected)
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("schema")
+    parser.add_argument("trace")
+    parser.add_argument("--program")
+    parser.add_argument("--stdout")
+    parser.add_argument("--stderr")
+    parser.add_argument("--stdin")
+    args = parser.parse_args()
+    with open(args.schema, encoding="utf-8") as f:
+        schema = json.load(f)
+    with open(args.trace, "rb") as f:
+        data = f.read()
+    try:
+        text = data.decode("utf-8")
+    except UnicodeDecodeError as error:
+        print("the trace is not UTF-8: %s" % error, file=sys.stderr)
+        return 1
+    if not text.endswith("\n"):
+        print("the trace does not end with a line end", file=sys.stderr)
+        return 1
+    found = list(problems(schema, text[:-1].split("\n"), args))
+    for problem in found:
+        print(problem, file=sys.stderr)
+    return 1 if found else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

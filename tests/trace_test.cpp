@@ -1,0 +1,319 @@
+// The trace of --trace=FILE as its readers meet it: every trace a test makes
+// is checked against the schema and for its own consistency by
+// trace_check.py, which reads it as a grading script would, and against
+// what the run's streams received; the traces of the programs' runs are the
+// golden ones of tests/traces/ (LISTS_UPDATE_GOLDEN=1 rewrites those, for a
+// review with git diff); the streams of a run are those without --trace.
+#include "named_case.h"
+#include "narration.h"
+#include "run.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <regex>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct trace_case : named_case {
+    const char* program;
+    const char* name_of_program;
+    std::string input;
+    std::vector<std::string> env;  // an allocation failure, for a test build
+    std::vector<std::string> args{};
+};
+
+const std::string values = "10 20 30 40 50\n30\n";
+
+const std::vector<trace_case> runs = {
+    {{"list_demo"}, LIST_DEMO, "list_demo", values, {}},
+    {{"list_demo_drawn"}, LIST_DEMO, "list_demo", values, {}, {"--draw"}},
+    {{"list_demo_failed_allocation"}, LIST_DEMO_CHECKED, "list_demo", values, {"FAILALLOC_AT=3"}},
+    {{"list_demo_failed_anchor"}, LIST_DEMO_CHECKED, "list_demo", values, {"FAILALLOC_AT=1"}},
+    {{"chain_demo"}, CHAIN_DEMO, "chain_demo", "", {}},
+    {{"chain_demo_failed_allocation"}, CHAIN_DEMO_CHECKED, "chain_demo", "", {"FAILALLOC_AT=3"}},
+    {{"elem_demo"}, ELEM_DEMO, "elem_demo", "", {}},
+    {{"elem_demo_failed_allocation"}, ELEM_DEMO_CHECKED, "elem_demo", "", {"FAILALLOC_AT=3"}},
+};
+
+bool updating_goldens()
+{
+    const char* update = std::getenv("LISTS_UPDATE_GOLDEN");
+    return update != nullptr && std::string(update) == "1";
+}
+
+// What the streams of a run received, in UTF-8, as the trace spells it.
+std::string in_utf8(const std::string& name_of_program, const std::string& bytes)
+{
+    return name_of_program == "chain_demo" ? narration::converted(bytes, "ISO-8859-2", "UTF-8") : bytes;
+}
+
+// The trace at path, checked by trace_check.py, with the texts of the
+// streams when they went to files.
+::testing::AssertionResult checked(const std::string& path, const trace_case& c, const run_result* streams,
+                                   const std::string& consumed)
+{
+    const scratch_dir dir;
+    run_options options;
+    options.args = {TRACE_CHECK, SCHEMA, path, "--program", c.name_of_program};
+    if (streams != nullptr) {
+        write_file(dir.file("out"), in_utf8(c.name_of_program, streams->out));
+        write_file(dir.file("err"), in_utf8(c.name_of_program, streams->err));
+        write_file(dir.file("in"), consumed);
+        options.args.insert(options.args.end(), {"--stdout", dir.file("out"), "--stderr", dir.file("err")});
+        if (std::string(c.name_of_program) == "list_demo") {
+            options.args.insert(options.args.end(), {"--stdin", dir.file("in")});
+        }
+    }
+    const run_result r = run_program("/usr/bin/python3", options);
+    if (r.exit_code == 77) {
+        return ::testing::AssertionFailure() << "python3-jsonschema is not installed: " << r.err;
+    }
+    if (r.exit_code != 0) {
+        return ::testing::AssertionFailure() << path << ":\n" << r.err;
+    }
+    return ::testing::AssertionSuccess();
+}
+
+struct traced_run {
+    run_result result;
+    std::string trace;
+};
+
+// The run with --trace added, its trace checked.
+traced_run traced(const trace_case& c, run_options options)
+{
+    const scratch_dir dir;
+    const std::string path = dir.file("trace.jsonl");
+    options.args.push_back("--trace=" + path);
+    traced_run t{run_program(c.program, options), ""};
+    const bool streams_in_files = !options.stdout_on_terminal && !options.stderr_on_terminal &&
+                                  options.stdout_path.empty() && options.stderr_path.empty();
+    const std::string consumed = options.input.substr(0, static_cast<std::size_t>(std::max(t.result.input_consumed, 0L)));
+    EXPECT_TRUE(checked(path, c, streams_in_files ? &t.result : nullptr, consumed));
+    t.trace = read_file(path);
+    return t;
+}
+
+run_options options_of(const trace_case& c)
+{
+    run_options options;
+    options.args = c.args;
+    options.input = c.input;
+    options.env = c.env;
+    options.env.insert(options.env.end(), {"LC_ALL=C", "COLUMNS"});
+    return options;
+}
+
+class trace : public ::testing::TestWithParam<trace_case> {};
+
+TEST_P(trace, of_a_run_is_the_golden_one)
+{
+    const trace_case& c = GetParam();
+    const traced_run t = traced(c, options_of(c));
+    const std::string golden = std::string(TRACES) + "/" + c.name + ".jsonl";
+    if (updating_goldens()) {
+        write_file(golden, t.trace);
+        GTEST_SKIP() << "rewrote " << golden;
+    }
+    EXPECT_EQ(t.trace, read_file(golden));
+}
+
+// On files and on a terminal, in a UTF-8 locale and in the C locale.
+TEST_P(trace, leaves_the_streams_as_without_it)
+{
+    const trace_case& c = GetParam();
+    for (const char* locale : {"LC_ALL=C", "LC_ALL=C.UTF-8"}) {
+        for (const bool terminal : {false, true}) {
+            SCOPED_TRACE(std::string(locale) + (terminal ? " on a terminal" : " into files"));
+            run_options options = options_of(c);
+            options.env.emplace_back(locale);
+            options.stdout_on_terminal = options.stderr_on_terminal = terminal;
+            const run_result plain = run_program(c.program, options);
+            const traced_run t = traced(c, options);
+            EXPECT_EQ(t.result.out, plain.out);
+            EXPECT_EQ(t.result.err, plain.err);
+            EXPECT_EQ(t.result.exit_code, plain.exit_code);
+            EXPECT_EQ(t.result.signal, plain.signal);
+            EXPECT_EQ(t.result.input_consumed, plain.input_consumed);
+            EXPECT_TRUE(no_memory_errors(t.result));
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(trace, trace, ::testing::ValuesIn(runs), ::testing::PrintToStringParamName());
+
+// The numbers of a trace's last line.
+struct account {
+    long ids = 0;        // the highest id of the trace
+    long allocated = 0;  // records still allocated at exit
+    long freed = 0;
+    std::string status;  // the exit status, "null" after a signal
+};
+
+account account_of(const std::string& trace)
+{
+    account a;
+    static const std::regex id(R"("id":(\d+))");
+    for (std::sregex_iterator m(trace.begin(), trace.end(), id), end; m != end; ++m) {
+        a.ids = std::max(a.ids, std::stol((*m)[1]));
+    }
+    const std::string last = trace.substr(trace.rfind("{\"type\":\"end\""));
+    const std::string allocated = last.substr(0, last.find(']'));
+    for (std::size_t at = allocated.find("\"id\":"); at != std::string::npos; at = allocated.find("\"id\":", at + 1)) {
+        ++a.allocated;
+    }
+    std::smatch m;
+    if (std::regex_search(last, m, std::regex(R"("freed":(\d+))"))) {
+        a.freed = std::stol(m[1]);
+    }
+    if (std::regex_search(last, m, std::regex(R"("status":(\d+|null))"))) {
+        a.status = m[1];
+    }
+    return a;
+}
+
+// Every allocation failed in turn: the ids count the allocations that the
+// test build's account saw succeed (and the root of chain_demo, which lives
+// in automatic storage), and the account at exit is the test build's.
+TEST(trace, accounts_for_the_records_as_the_test_build_does)
+{
+    for (const trace_case& c : runs) {
+        if (c.env.empty()) {
+            continue;
+        }
+        const long automatic = std::string(c.name_of_program) == "chain_demo" ? 1 : 0;
+        const long allocations = run_program(c.program, c.input).allocations;
+        ASSERT_GT(allocations, 0);
+        for (long k = 0; k <= allocations; ++k) {
+            SCOPED_TRACE(std::string(c.name_of_program) + " FAILALLOC_AT=" + std::to_string(k));
+            trace_case failing = c;
+            failing.env = {"FAILALLOC_AT=" + std::to_string(k)};
+            const traced_run t = traced(failing, options_of(failing));
+            const account a = account_of(t.trace);
+            if (t.result.signal != 0) {
+                EXPECT_EQ(a.status, "null");
+                EXPECT_EQ(a.ids, k - 1 + automatic);
+                continue;
+            }
+            const long made = t.result.allocations - t.result.failed_allocations;
+            EXPECT_EQ(a.ids, made + automatic);
+            EXPECT_EQ(a.allocated, t.result.blocks_in_use);
+            EXPECT_EQ(a.freed, made - t.result.blocks_in_use);
+            EXPECT_EQ(a.status, std::to_string(t.result.exit_code));
+        }
+    }
+}
+
+const trace_case& run_named(const std::string& name)
+{
+    for (const trace_case& c : runs) {
+        if (name == c.name) {
+            return c;
+        }
+    }
+    throw std::invalid_argument("no run " + name);
+}
+
+// A file that cannot be opened is said before anything is read or written.
+TEST(trace, that_cannot_be_opened_ends_the_run_before_it_starts)
+{
+    const scratch_dir dir;
+    for (const char* name : {"list_demo", "chain_demo", "elem_demo"}) {
+        for (const auto& [path, reason] : {std::pair{dir.file("no-such-folder/trace"), "No such file or directory"},
+                                           std::pair{dir.path(), "Is a directory"}}) {
+            SCOPED_TRACE(std::string(name) + " " + path);
+            run_options options = options_of(run_named(name));
+            options.args.push_back("--trace=" + path);
+            const run_result r = run_program(run_named(name).program, options);
+            EXPECT_EQ(r.err, std::string(name) + ": nie moge otworzyc pliku '" + path + "': " + reason + "\n");
+            EXPECT_EQ(r.out, "");
+            EXPECT_EQ(r.exit_code, 1);
+            EXPECT_EQ(r.input_consumed, 0);
+        }
+    }
+}
+
+// A trace that cannot be written in full: the run goes on as without it,
+// the failure is said once, and the run fails.
+TEST(trace, that_cannot_be_written_fails_the_run_once)
+{
+    for (const char* name : {"list_demo", "chain_demo", "elem_demo"}) {
+        // From the first line on, and after a few lines: a file size limit
+        // stops only the trace, since the streams go to a terminal.
+        for (const long limit : {-1L, 600L}) {
+            SCOPED_TRACE(std::string(name) + " " + std::to_string(limit));
+            run_options options = options_of(run_named(name));
+            options.stdout_on_terminal = options.stderr_on_terminal = true;
+            const run_result plain = run_program(run_named(name).program, options);
+            const scratch_dir dir;
+            const std::string path = limit < 0 ? "/dev/full" : dir.file("trace");
+            options.args.push_back("--trace=" + path);
+            options.file_size_limit = limit;
+            const run_result r = run_program(run_named(name).program, options);
+            const std::string said = std::string(name) + ": blad zapisu do pliku '" + path + "': " +
+                                     (limit < 0 ? "No space left on device" : "File too large") + "\n";
+            const std::size_t at = r.out.find(said);
+            ASSERT_NE(at, std::string::npos) << r.out;
+            EXPECT_EQ(r.out.substr(0, at) + r.out.substr(at + said.size()), plain.out);
+            EXPECT_EQ(r.exit_code, 1);
+        }
+    }
+}
+
+// A stream that cannot be written fails the run as it does without the
+// trace, and the trace says so.
+TEST(trace, records_a_stream_that_cannot_be_written)
+{
+    for (const char* name : {"list_demo", "chain_demo", "elem_demo"}) {
+        for (const bool on_stdout : {true, false}) {
+            SCOPED_TRACE(std::string(name) + (on_stdout ? " stdout" : " stderr"));
+            run_options options = options_of(run_named(name));
+            (on_stdout ? options.stdout_path : options.stderr_path) = "/dev/full";
+            const run_result plain = run_program(run_named(name).program, options);
+            const traced_run t = traced(run_named(name), options);
+            EXPECT_EQ(t.result.exit_code, plain.exit_code);
+            EXPECT_EQ(t.result.err, plain.err);
+            EXPECT_EQ(account_of(t.trace).status, std::to_string(plain.exit_code));
+        }
+    }
+}
+
+// Every byte that list_demo consumes stands in the trace as it was read.
+TEST(trace, keeps_every_byte_that_the_reader_consumes)
+{
+    trace_case c = run_named("list_demo");
+    // Five numbers, a sign alone, a number out of range, and a sign alone
+    // again for the sixth read; what follows stays unread.
+    c.input = " \t\n\v\f\r+1\r\n-2 +-3 99999999999 -\n\t5 x\xff";
+    const traced_run t = traced(c, options_of(c));
+    EXPECT_EQ(t.result.input_consumed, static_cast<long>(c.input.find("\n\t5")));
+}
+
+// The narration stands in its UTF-8 spelling, whatever encoding it was
+// written in.
+TEST(trace, spells_the_narration_in_utf8_in_every_encoding)
+{
+    const trace_case& c = run_named("chain_demo");
+    std::string first;
+    for (const char* locale : {"LC_ALL=C.UTF-8", "LC_ALL=C"}) {
+        for (const bool terminal : {false, true}) {
+            SCOPED_TRACE(std::string(locale) + (terminal ? " on a terminal" : " into a file"));
+            run_options options = options_of(c);
+            options.env.emplace_back(locale);
+            options.stderr_on_terminal = terminal;
+            const std::string trace = traced(c, options).trace;
+            std::string spelled = narration::found_a_value();
+            spelled.replace(spelled.find('\n'), 1, "\\n");
+            EXPECT_NE(trace.find(spelled), std::string::npos);
+            if (first.empty()) {
+                first = trace;
+            }
+            EXPECT_EQ(trace, first);
+        }
+    }
+}
+
+}  // namespace
