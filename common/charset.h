@@ -25,12 +25,12 @@ namespace charset_detail {
 inline charset named(const char* codeset)
 {
     char letters[16] = {};
-    std::size_t n = 0;
-    for (const char* c = codeset; *c != '\0' && n + 1 < sizeof letters; ++c) {
+    char* out = letters;
+    for (const char* c = codeset; *c != '\0' && out + 1 < letters + sizeof letters; ++c) {
         if ((*c >= '0' && *c <= '9') || (*c >= 'a' && *c <= 'z')) {
-            letters[n++] = *c;
+            *out++ = *c;
         } else if (*c >= 'A' && *c <= 'Z') {
-            letters[n++] = static_cast<char>(*c - 'A' + 'a');
+            *out++ = static_cast<char>(*c - 'A' + 'a');
         }
     }
     if (std::strcmp(letters, "utf8") == 0) {
@@ -54,9 +54,9 @@ inline charset by_name()
             return charset::other;
         }
         char codeset[32] = {};
-        std::size_t n = 0;
-        for (const char* c = dot + 1; *c != '\0' && *c != '@' && n + 1 < sizeof codeset; ++c) {
-            codeset[n++] = *c;
+        char* out = codeset;
+        for (const char* c = dot + 1; *c != '\0' && *c != '@' && out + 1 < codeset + sizeof codeset; ++c) {
+            *out++ = *c;
         }
         return named(codeset);
     }

@@ -106,11 +106,11 @@ inline options read_options(int argc, char** argv, const char* name, const char*
         } else if (std::strcmp(arg, "--draw") == 0) {
             result.draw = true;
             continue;
-        } else if (const char* file = options_detail::value_of("--trace=", arg); file != nullptr && *file != '\0') {
-            result.trace = file;
+        } else if (const char* trace = options_detail::value_of("--trace=", arg); trace != nullptr && *trace != '\0') {
+            result.trace = trace;
             continue;
-        } else if (const char* file = options_detail::value_of("--page=", arg); file != nullptr && *file != '\0') {
-            result.page = file;
+        } else if (const char* page = options_detail::value_of("--page=", arg); page != nullptr && *page != '\0') {
+            result.page = page;
             continue;
         } else if (std::strcmp(arg, "--trace") == 0 || std::strcmp(arg, "--page") == 0 ||
                    options_detail::value_of("--trace=", arg) != nullptr ||

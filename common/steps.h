@@ -33,6 +33,13 @@ template <class Record> struct held {
 
 class steps {
 public:
+    steps() = default;
+    ~steps() { give_back_streams(); }
+    steps(const steps&) = delete;
+    steps& operator=(const steps&) = delete;
+    steps(steps&&) = delete;
+    steps& operator=(steps&&) = delete;
+
     // Writes the bytes that standard error received, in the encoding they
     // were written in, to a stream in their UTF-8 spelling.
     using decoder = void (*)(const char* bytes, std::size_t size, std::FILE* utf8);
@@ -67,6 +74,7 @@ public:
         }
         if (!out_.install(stdout, STDOUT_FILENO, streams::buffering_of_output(STDOUT_FILENO)) ||
             !err_.install(stderr, STDERR_FILENO, _IONBF) || !in_.start() || !err_utf8_.start()) {
+            give_back_streams();
             std::fprintf(stderr, "%s: brak pamieci na zapis przebiegu\n", how.program);
             return false;
         }
@@ -313,14 +321,19 @@ private:
         if (paging_) {
             page_.end(e);
         }
-        // The standard streams are given back before they are released.
-        std::fflush(stdout);
-        out_.uninstall(stdout);
-        err_.uninstall(stderr);
+        give_back_streams();
         say_write_failures();
         kept_ = false;
         const bool failed = (tracing_ && trace_.failed()) || (paging_ && page_.failed()) || memory_lost_ || too_many_;
         return failed && status >= 0 ? 1 : status;
+    }
+
+    // The standard streams are given back before the streams that stood in
+    // for them are released.
+    void give_back_streams()
+    {
+        out_.uninstall(stdout);
+        err_.uninstall(stderr);
     }
 
     settings how_{};

@@ -113,7 +113,7 @@ int main(int argc, char** argv)
         runtime_handler = std::set_terminate(note_and_terminate);
         struct sigaction on_abort {};
         on_abort.sa_handler = record_the_end;
-        on_abort.sa_flags = SA_RESETHAND;
+        on_abort.sa_flags = static_cast<int>(SA_RESETHAND);
         sigaction(SIGABRT, &on_abort, nullptr);
     }
 

@@ -62,7 +62,7 @@ held<element> from(const element* anchor)
 
 // The caption of a step that concerns a value.
 struct caption {
-    char text[64];
+    char text[64]{};
     caption(const char* step, int value) { std::snprintf(text, sizeof text, "%s %d", step, value); }
 };
 

@@ -150,10 +150,11 @@ TEST_P(narration_encoding, follows_the_locale_on_a_terminal_and_is_iso_8859_2_el
             }
             env.push_back("LOCPATH=" + latin2_locales());
         } else if (entry == "LD_PRELOAD") {
-            if (failing_newlocale_library().empty()) {
+            const std::vector<std::string> failing = failing_inside("newlocale");
+            if (failing.empty()) {
                 GTEST_SKIP() << "the memory checker of this build owns the allocator";
             }
-            env.push_back("LD_PRELOAD=" + failing_newlocale_library());
+            env.insert(env.end(), failing.begin(), failing.end());
         } else {
             env.push_back(entry);
         }

@@ -39,12 +39,15 @@ long longest_chain(long size)
 
 TEST(chain_stack, grows_by_the_stated_bytes_a_node)
 {
+    if (BYTES_A_NODE == 0) {
+        GTEST_SKIP() << "this build's frames are not those of the delivered object: a sanitizer's are larger";
+    }
     if (const char* memcheck = std::getenv("LISTS_TEST_MEMCHECK"); memcheck != nullptr && *memcheck != '\0') {
         GTEST_SKIP() << "valgrind gives threads stacks of its own";
     }
-    const long in_64k = longest_chain(64 * 1024);
-    const long in_128k = longest_chain(128 * 1024);
-    EXPECT_EQ(64 * 1024 / (in_128k - in_64k), BYTES_A_NODE) << in_64k << " and " << in_128k << " nodes";
+    const long in_64k = longest_chain(64L * 1024);
+    const long in_128k = longest_chain(128L * 1024);
+    EXPECT_EQ(64L * 1024 / (in_128k - in_64k), BYTES_A_NODE) << in_64k << " and " << in_128k << " nodes";
     if (BYTES_A_NODE == 32) {
         EXPECT_LE(std::labs(in_64k - 1800), 50) << in_64k;
         EXPECT_LE(std::labs(in_128k - 3850), 50) << in_128k;

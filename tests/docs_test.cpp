@@ -256,7 +256,14 @@ struct run_of {
     std::string stdin_path{};
     std::string stdout_path{};
     std::string stderr_path{};
+    bool preloads = false;  // makes the C library's allocations fail, which a sanitizer build cannot
 };
+
+// Whether the build can run a run that preloads.
+bool can_run(const run_of& how)
+{
+    return !how.preloads || !failing_inside("open_memstream").empty();
+}
 
 run_result run(const run_of& how, bool on_terminal = false)
 {
@@ -273,7 +280,8 @@ run_result run(const run_of& how, bool on_terminal = false)
 }
 
 // The lines a run writes on standard error, as a page quotes them: the
-// argument of a usage error and every number stand as "...".
+// argument of a usage error, the file of an option, the reason of a failure
+// and every number stand as "...".
 std::set<std::string> messages_of(const run_of& how, bool on_terminal)
 {
     const run_result r = run(how, on_terminal);
@@ -282,10 +290,14 @@ std::set<std::string> messages_of(const run_of& how, bool on_terminal)
     static const std::regex number("-?[0-9]+");
     for (std::string line; std::getline(lines, line);) {
         for (const std::string& arg : how.args) {
-            const std::string quoted = "'" + arg + "'";
-            if (const std::size_t at = line.find(quoted); at != std::string::npos) {
-                line.replace(at, quoted.size(), "'...'");
+            for (const std::string& quoted : {"'" + arg + "'", "'" + arg.substr(arg.find('=') + 1) + "'"}) {
+                if (const std::size_t at = line.find(quoted); at != std::string::npos) {
+                    line.replace(at, quoted.size(), "'...'");
+                }
             }
+        }
+        if (const std::size_t at = line.find("'...': "); at != std::string::npos) {
+            line.replace(at + 7, std::string::npos, "...");
         }
         messages.insert(std::regex_replace(line, number, "..."));
     }
@@ -363,17 +375,38 @@ std::vector<program_facts> facts()
     };
 }
 
+// The runs of --trace, the same for each program.
+std::vector<program_facts> with_trace_runs(std::vector<program_facts> programs)
+{
+    for (program_facts& f : programs) {
+        const char* path = f.writing.front().path;
+        const run_of no_folder{path, {"--trace=/no/such/folder/trace"}, values};
+        const run_of full{path, {"--trace=/dev/full"}, values};
+        const run_of no_memory{path, {"--trace=/dev/null"}, values, failing_inside("open_memstream"), "", "", "", true};
+        f.writing.insert(f.writing.end(), {no_folder, full, no_memory, {path, {"--trace"}}});
+        f.statuses[1]["its file could not be opened, and nothing was run"] = no_folder;
+        f.statuses[1]["its file could not be written in full"] = full;
+        f.statuses[1]["there was no memory to keep what the streams received"] = no_memory;
+    }
+    return programs;
+}
+
 class pages : public ::testing::TestWithParam<program_facts> {};
 
 TEST_P(pages, quote_every_message_the_program_writes_and_no_other)
 {
     const program_facts& f = GetParam();
     std::set<std::string> written;
+    std::set<std::string> quoted = quoted_messages(read_page(f.name));
     for (const run_of& how : f.writing) {
+        if (!can_run(how)) {
+            quoted.erase(std::string(f.name) + ": brak pamieci na zapis przebiegu");
+            continue;
+        }
         const std::set<std::string> messages = messages_of(how, f.narrates);
         written.insert(messages.begin(), messages.end());
     }
-    EXPECT_EQ(quoted_messages(read_page(f.name)), written);
+    EXPECT_EQ(quoted, written);
 }
 
 TEST_P(pages, state_the_exit_statuses_of_real_runs)
@@ -385,7 +418,9 @@ TEST_P(pages, state_the_exit_statuses_of_real_runs)
         for (const auto& [condition, how] : conditions) {
             known[status].insert(condition);
             SCOPED_TRACE(condition);
-            EXPECT_EQ(run(how).exit_code, status);
+            if (can_run(how)) {
+                EXPECT_EQ(run(how).exit_code, status);
+            }
         }
     }
     EXPECT_EQ(stated, known);
@@ -402,7 +437,7 @@ TEST_P(pages, name_the_project_and_its_version)
     EXPECT_EQ(read_page(GetParam().name).os, "lists " LISTS_VERSION);
 }
 
-INSTANTIATE_TEST_SUITE_P(docs, pages, ::testing::ValuesIn(facts()), ::testing::PrintToStringParamName());
+INSTANTIATE_TEST_SUITE_P(docs, pages, ::testing::ValuesIn(with_trace_runs(facts())), ::testing::PrintToStringParamName());
 
 TEST(docs, the_readme_shows_commands_that_run_as_shown)
 {

@@ -34,8 +34,8 @@ int main(int argc, char** argv)
     }
     nodes = std::atol(argv[1]);                                 // NOLINT(cert-err34-c)
     const auto size = static_cast<std::size_t>(std::atol(argv[2]));  // NOLINT(cert-err34-c)
-    pthread_attr_t attributes;
-    pthread_t thread;
+    pthread_attr_t attributes{};
+    pthread_t thread{};
     if (pthread_attr_init(&attributes) != 0 || pthread_attr_setstacksize(&attributes, size) != 0 ||
         pthread_create(&thread, &attributes, grow_and_tear_down, nullptr) != 0 || pthread_join(thread, nullptr) != 0) {
         return 3;

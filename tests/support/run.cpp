@@ -641,7 +641,10 @@ std::string latin2_locales()
     return folder ? folder->path() : "";
 }
 
-std::string failing_newlocale_library()
+std::vector<std::string> failing_inside(const std::string& function)
 {
-    return sanitized() ? "" : FAILING_NEWLOCALE;
+    if (sanitized()) {
+        return {};
+    }
+    return {std::string("LD_PRELOAD=") + FAILING_INSIDE, "LISTS_FAIL_INSIDE=" + function};
 }

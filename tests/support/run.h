@@ -166,9 +166,10 @@ std::optional<traced_run> traced_writes(const std::string& path, int fd, const s
 // where localedef or the locale's sources (Debian's locales) are missing.
 std::string latin2_locales();
 
-// The shared library that, preloaded into a program (LD_PRELOAD), makes
-// every allocation that newlocale(3) asks for fail, as it would with memory
-// exhausted; empty in a build whose memory checker owns the allocator.
-std::string failing_newlocale_library();
+// The environment entries that make every allocation fail that the C
+// library's function `function` asks for (newlocale, open_memstream or
+// fopencookie), as it would with memory exhausted: a library preloaded into
+// the program. Empty in a build whose memory checker owns the allocator.
+std::vector<std::string> failing_inside(const std::string& function);
 
 #endif

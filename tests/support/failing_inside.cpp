@@ -1,0 +1,79 @@
+// Preloaded into a program (LD_PRELOAD), makes every allocation fail that
+// one function of the C library asks for, as it would with memory
+// exhausted: LISTS_FAIL_INSIDE names the function, newlocale,
+// open_memstream or fopencookie. The function itself is the C library's,
+// called through, with malloc, calloc and realloc failing while it runs.
+// The programs are single-threaded.
+#include <dlfcn.h>
+#include <locale.h>
+
+#include <cerrno>
+#include <cstddef>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+// NOLINTBEGIN(bugprone-reserved-identifier,cert-dcl37-c,cert-dcl51-cpp,readability-inconsistent-declaration-parameter-name,cppcoreguidelines-pro-type-reinterpret-cast)
+extern "C" {
+void* __libc_malloc(std::size_t size);
+void* __libc_calloc(std::size_t count, std::size_t size);
+void* __libc_realloc(void* block, std::size_t size);
+}
+
+namespace {
+
+bool failing = false;
+
+void* failed()
+{
+    errno = ENOMEM;
+    return nullptr;
+}
+
+// The C library's own function of that name, called with allocations
+// failing when LISTS_FAIL_INSIDE names it.
+template <class Function, class... Args> auto through(const char* name, Args... args)
+{
+    static_assert(sizeof(Function) == sizeof(void*));
+    auto* real = reinterpret_cast<Function>(dlsym(RTLD_NEXT, name));
+    const char* chosen = std::getenv("LISTS_FAIL_INSIDE");
+    failing = chosen != nullptr && std::strcmp(chosen, name) == 0;
+    auto made = real(args...);
+    failing = false;
+    return made;
+}
+
+}  // namespace
+
+extern "C" {
+void* malloc(std::size_t size)
+{
+    return failing ? failed() : __libc_malloc(size);
+}
+
+void* calloc(std::size_t count, std::size_t size)
+{
+    return failing ? failed() : __libc_calloc(count, size);
+}
+
+void* realloc(void* block, std::size_t size)
+{
+    return failing ? failed() : __libc_realloc(block, size);
+}
+
+locale_t newlocale(int mask, const char* name, locale_t base)
+{
+    return through<locale_t (*)(int, const char*, locale_t)>("newlocale", mask, name, base);
+}
+
+FILE* open_memstream(char** data, std::size_t* size)
+{
+    return through<FILE* (*)(char**, std::size_t*)>("open_memstream", data, size);
+}
+
+FILE* fopencookie(void* cookie, const char* mode, cookie_io_functions_t functions)
+{
+    return through<FILE* (*)(void*, const char*, cookie_io_functions_t)>("fopencookie", cookie, mode, functions);
+}
+}
+// NOLINTEND(bugprone-reserved-identifier,cert-dcl37-c,cert-dcl51-cpp,readability-inconsistent-declaration-parameter-name,cppcoreguidelines-pro-type-reinterpret-cast)
