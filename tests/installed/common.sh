@@ -1,14 +1,15 @@
 # Sourced by the tests of an installed tree. The tree and what it should
 # hold come from the environment:
 #   LISTS_PREFIX    the installed tree
-#   LISTS_BINDIR, LISTS_LIBDIR, LISTS_INCLUDEDIR, LISTS_MANDIR, LISTS_DOCDIR
+#   LISTS_BINDIR, LISTS_LIBDIR, LISTS_INCLUDEDIR, LISTS_MANDIR, LISTS_DOCDIR,
+#   LISTS_DATADIR
 #                   its folders, relative to the tree
 #   LISTS_PROGRAMS, LISTS_OBJECTS
 #                   the programs and the delivered objects, space-separated
 #   LISTS_CXX       the C++ compiler that users link with
 #   LISTS_SOURCE    the source tree, for the clients of tests/installed/
 set -euo pipefail
-for variable in LISTS_PREFIX LISTS_BINDIR LISTS_LIBDIR LISTS_INCLUDEDIR LISTS_MANDIR LISTS_DOCDIR LISTS_PROGRAMS \
+for variable in LISTS_PREFIX LISTS_BINDIR LISTS_LIBDIR LISTS_INCLUDEDIR LISTS_MANDIR LISTS_DOCDIR LISTS_DATADIR LISTS_PROGRAMS \
   LISTS_OBJECTS LISTS_CXX LISTS_SOURCE; do
   [[ -n ${!variable:-} ]] || { echo "FAIL: $variable is not set" >&2; exit 1; }
 done
