@@ -44,8 +44,14 @@ std::size_t length(const wenzel& root)
     return n;
 }
 
-// The encoding that the node class narrates in, decided as the class decides it.
+// The encoding that the node class narrates in, decided as the class
+// decides it, and only when a picture or the record of the run needs it.
 encoding narrated = encoding::latin2;
+
+bool narrated_in_utf8()
+{
+    return narrated == encoding::utf8;
+}
 
 void put_utf8(char32_t code, std::FILE* out)
 {
@@ -127,9 +133,11 @@ int main(int argc, char** argv)
     if (given.exit_now >= 0) {
         return given.exit_now;
     }
-    narrated = narration_encoding(STDERR_FILENO);
+    if (given.draw || given.trace != nullptr || given.page != nullptr) {
+        narrated = narration_encoding(STDERR_FILENO);
+    }
     steps run;
-    if (!run.start(given, {"chain_demo", "korzen", narrated == encoding::utf8, false, narration_in_utf8})) {
+    if (!run.start(given, {"chain_demo", "korzen", narrated_in_utf8, false, narration_in_utf8})) {
         return 1;
     }
 
@@ -146,9 +154,7 @@ int main(int argc, char** argv)
             if (passes_on && length(root) == before) {
                 run.allocation_failed();
             }
-            char caption[32];
-            std::snprintf(caption, sizeof caption, "Po set_val(%d)", counter);
-            run.step(caption, from(&root));
+            run.step({"Po set_val(", counter, ")"}, from(&root));
         }
         // Each node releases its successor; the root itself is not allocated.
         for (const wenzel* w = root.get_next(); w != nullptr; w = w->get_next()) {

@@ -12,6 +12,8 @@
 //   | 0 | *---->| 10 | NULL |
 //   +---+---+   +----+------+
 
+#include "charset.h"
+
 #include <sys/ioctl.h>
 #include <unistd.h>
 
@@ -49,6 +51,13 @@ inline style for_standard_output(bool utf8)
         }
     }
     return s;
+}
+
+// Whether pictures are drawn in box-drawing characters for a program that
+// narrates nothing: when the character set of the user's locale is UTF-8.
+inline bool in_utf8_locale()
+{
+    return user_charset() == charset::utf8;
 }
 
 // What a box shows of its record.

@@ -31,6 +31,18 @@ template <class Record> struct held {
     draw::chain<Record> unreachable{nullptr, nullptr, nullptr};
 };
 
+// The caption of a step: a text, or a value within text, made into one
+// text only when a picture or the record of the run needs it.
+struct caption {
+    const char* before;
+    bool with_value = false;
+    int value = 0;
+    const char* after = "";
+
+    caption(const char* text) : before(text) {}  // NOLINT(google-explicit-constructor): a caption is its text
+    caption(const char* text, int v, const char* rest = "") : before(text), with_value(true), value(v), after(rest) {}
+};
+
 class steps {
 public:
     steps() = default;
@@ -47,7 +59,7 @@ public:
     struct settings {
         const char* program;
         const char* label;   // the name of the record that main holds
-        bool utf8_pictures;  // whether pictures are drawn in box-drawing characters
+        bool (*utf8_pictures)();  // whether pictures are drawn in box-drawing characters, asked with --draw alone
         bool reads_input;    // whether the program reads standard input
         decoder narration;   // null for a program whose standard error is ASCII
     };
@@ -60,7 +72,7 @@ public:
         how_ = how;
         draw_ = given.draw;
         if (draw_) {
-            style_ = draw::for_standard_output(how.utf8_pictures);
+            style_ = draw::for_standard_output(how.utf8_pictures());
         }
         if (given.trace != nullptr && !trace_.open(given.trace)) {
             return cannot_open(given.trace);
@@ -100,8 +112,8 @@ public:
     {
         const int id = known(record);
         if (id != 0 && freed_count_ < freed_.size()) {
-            freed_.at(freed_count_++) = id;
-            entries_.at(static_cast<std::size_t>(id - 1)).address = nullptr;
+            slot(freed_, freed_count_++) = id;
+            slot(entries_, static_cast<std::size_t>(id - 1)).address = nullptr;
             ++freed_total_;
         }
     }
@@ -110,7 +122,7 @@ public:
     void ended(const void* record)
     {
         if (const int id = known(record); id != 0) {
-            entries_.at(static_cast<std::size_t>(id - 1)).address = nullptr;
+            slot(entries_, static_cast<std::size_t>(id - 1)).address = nullptr;
         }
     }
     // An allocation of the step that comes next failed.
@@ -118,8 +130,18 @@ public:
 
     // The step after which `caption` is true. It is drawn with --draw unless
     // `drawn` is false (the teardown of chain_demo), then traced and paged.
-    template <class Record> void step(const char* caption, const held<Record>& now, bool drawn = true)
+    template <class Record> void step(const caption& said, const held<Record>& now, bool drawn = true)
     {
+        if ((!draw_ || !drawn) && !kept_) {
+            clear_step();
+            return;
+        }
+        char caption[64];
+        if (said.with_value) {
+            std::snprintf(caption, sizeof caption, "%s%d%s", said.before, said.value, said.after);
+        } else {
+            std::snprintf(caption, sizeof caption, "%s", said.before);
+        }
         if (draw_ && drawn) {
             picture(caption, now);
         }
@@ -165,6 +187,14 @@ public:
 private:
     static constexpr std::size_t capacity = 64;  // records of a run, far more than a program holds
 
+    // The element i of a table, which every caller has checked to be in it:
+    // unchecked, so that the module brings no exceptions with it.
+    template <class T> static T& slot(std::array<T, capacity>& table, std::size_t i) { return *(table.data() + i); }
+    template <class T> static const T& slot(const std::array<T, capacity>& table, std::size_t i)
+    {
+        return *(table.data() + i);
+    }
+
     struct entry {
         const void* address;  // null once released
         run_model::record last;
@@ -191,7 +221,7 @@ private:
     int known(const void* address) const
     {
         for (std::size_t i = 0; i < count_; ++i) {
-            if (entries_.at(i).address == address) {
+            if (slot(entries_, i).address == address) {
                 return static_cast<int>(i + 1);
             }
         }
@@ -210,7 +240,7 @@ private:
             too_many_ = true;
             return 0;
         }
-        entries_.at(count_) = entry{address, {}, false};
+        slot(entries_, count_) = entry{address, {}, false};
         return static_cast<int>(++count_);
     }
 
@@ -223,10 +253,10 @@ private:
             const int id = id_of(r);
             const run_model::record e{id, shown.value, shown.empty, id_of(c.next(*r))};
             if (id != 0) {
-                entries_.at(static_cast<std::size_t>(id - 1)).last = e;
-                entries_.at(static_cast<std::size_t>(id - 1)).reachable = reached;
+                slot(entries_, static_cast<std::size_t>(id - 1)).last = e;
+                slot(entries_, static_cast<std::size_t>(id - 1)).reachable = reached;
             }
-            into.at(n++) = e;
+            slot(into, n++) = e;
         }
         if (c.first != nullptr && n == capacity) {
             too_many_ = true;
@@ -305,9 +335,9 @@ private:
         std::array<bool, capacity> reachable{};
         std::size_t n = 0;
         for (std::size_t i = 0; i < count_; ++i) {
-            if (entries_.at(i).address != nullptr) {
-                allocated.at(n) = entries_.at(i).last;
-                reachable.at(n++) = entries_.at(i).reachable;
+            if (slot(entries_, i).address != nullptr) {
+                slot(allocated, n) = slot(entries_, i).last;
+                slot(reachable, n++) = slot(entries_, i).reachable;
             }
         }
         run_model::end e{status, signal, {allocated.data(), n}, reachable.data(), freed_total_, {}, {}, {},
@@ -330,7 +360,7 @@ private:
 
     // The standard streams are given back before the streams that stood in
     // for them are released.
-    void give_back_streams()
+    void give_back_streams() noexcept
     {
         out_.uninstall(stdout);
         err_.uninstall(stderr);

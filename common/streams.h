@@ -9,7 +9,9 @@
 // program writes through them, the node class's narration included, thus
 // reaches its descriptor as before. Inline, so that a delivered object that
 // uses it brings no other object with it. Allocates nothing of its own: the
-// copies are the C library's memory streams.
+// copies are the C library's memory streams. What the destructors call is
+// noexcept, so that a program that uses the module does without the C++
+// runtime's exception handling.
 
 #include <unistd.h>
 
@@ -50,7 +52,7 @@ public:
         size = size_;
         return true;
     }
-    void close()
+    void close() noexcept
     {
         if (copy_ != nullptr) {
             std::fclose(copy_);
@@ -105,7 +107,7 @@ public:
 
     // Gives *stream back its stream, what is buffered written through first.
     // The program checks its streams for errors before this.
-    void uninstall(std::FILE*& stream)
+    void uninstall(std::FILE*& stream) noexcept
     {
         if (replaced_ == nullptr) {
             return;

@@ -3,7 +3,6 @@
 // ends. With --draw it also draws the list once it is built, and the nine
 // elements that nothing reaches once the head is deleted; --trace and --page
 // record the same steps, and an allocation that fails.
-#include "charset.h"
 #include "console.h"
 #include "draw.h"
 #include "elem.h"
@@ -103,7 +102,7 @@ int main(int argc, char** argv)
     }
 
     steps run;
-    if (!run.start(given, {"elem_demo", "glowa", user_charset() == charset::utf8, false, nullptr})) {
+    if (!run.start(given, {"elem_demo", "glowa", draw::in_utf8_locale, false, nullptr})) {
         return 1;
     }
     static through_stdout output;

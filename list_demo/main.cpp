@@ -3,7 +3,6 @@
 // after the anchor when the anchor holds it) and lists the chain again. With
 // --draw it also draws the list after every step that changes it; --trace
 // and --page record the same steps.
-#include "charset.h"
 #include "console.h"
 #include "czytaj.h"
 #include "draw.h"
@@ -60,12 +59,6 @@ held<element> from(const element* anchor)
     return {draw::chain<element>{anchor, show, next}};
 }
 
-// The caption of a step that concerns a value.
-struct caption {
-    char text[64]{};
-    caption(const char* step, int value) { std::snprintf(text, sizeof text, "%s %d", step, value); }
-};
-
 const char summary[] = "Czyta piec liczb calkowitych ze standardowego wejscia i dolacza je po kolei\n"
                        "do listy za rekordem kotwicy, wypisuje liste, szuka szostej liczby, usuwa\n"
                        "rekord, ktory ja zawiera, i wypisuje liste jeszcze raz.\n";
@@ -79,7 +72,7 @@ int main(int argc, char** argv)
         return given.exit_now;
     }
     steps run;
-    if (!run.start(given, {"list_demo", "kotwica", user_charset() == charset::utf8, true, nullptr})) {
+    if (!run.start(given, {"list_demo", "kotwica", draw::in_utf8_locale, true, nullptr})) {
         return 1;
     }
 
@@ -106,7 +99,7 @@ int main(int argc, char** argv)
         } else if (before != nullptr) {
             run.allocation_failed();
         }
-        run.step(caption(last != nullptr ? "Po dolaczeniu" : "Bez zmian, nie dolaczylem", input).text, from(anchor));
+        run.step({last != nullptr ? "Po dolaczeniu " : "Bez zmian, nie dolaczylem ", input}, from(anchor));
     }
     pokaz(anchor);
 
@@ -120,7 +113,7 @@ int main(int argc, char** argv)
         const int deleted = found->next->a;
         run.freed(found->next);
         kasuj(found);
-        run.step(caption("Po usunieciu", deleted).text, from(anchor));
+        run.step({"Po usunieciu ", deleted}, from(anchor));
     }
     pokaz(anchor);
 

@@ -204,16 +204,23 @@ TEST(chain_demo, a_program_linked_statically_narrates_in_ascii_on_a_utf8_termina
 }
 #endif
 
-// Into a pipe, as with 2>&1 | less, the bytes stay ISO-8859-2 as well.
-TEST(chain_demo, narrates_in_iso_8859_2_into_a_pipe_in_a_utf8_locale)
+// Into a pipe, as with 2>&1 | less, the bytes stay ISO-8859-2 as well,
+// whatever the locale.
+TEST(chain_demo, narrates_in_iso_8859_2_into_a_pipe_in_every_locale)
 {
-    spawn_options options;
-    options.env = {"LC_ALL=C.UTF-8"};
-    options.stderr_to_stdout = true;
-    spawned program(CHAIN_DEMO, options);
-    const run_result r = program.wait();
-    EXPECT_EQ(r.out, latin2(narration::chain_demo()));
-    EXPECT_EQ(r.exit_code, 0);
+    for (const char* locale : {"LC_ALL=C.UTF-8", "LC_ALL=C", "LC_ALL=xx_XX.UTF-8", "LC_ALL=pl_PL.ISO-8859-2"}) {
+        SCOPED_TRACE(locale);
+        spawn_options options;
+        options.env = {locale};
+        if (!latin2_locales().empty()) {
+            options.env.push_back("LOCPATH=" + latin2_locales());
+        }
+        options.stderr_to_stdout = true;
+        spawned program(CHAIN_DEMO, options);
+        const run_result r = program.wait();
+        EXPECT_EQ(r.out, latin2(narration::chain_demo()));
+        EXPECT_EQ(r.exit_code, 0);
+    }
 }
 
 }  // namespace
