@@ -114,7 +114,8 @@ void narration_in_utf8(const char* bytes, std::size_t size, std::FILE* out)
 {
     for (std::size_t at = 0; at < size;) {
         const void* end = std::memchr(bytes + at, '\n', size - at);
-        const std::size_t line_end = end != nullptr ? static_cast<std::size_t>(static_cast<const char*>(end) - bytes) + 1 : size;
+        const std::size_t line_end =
+            end != nullptr ? static_cast<std::size_t>(static_cast<const char*>(end) - bytes) + 1 : size;
         line_in_utf8(bytes + at, line_end - at, out);
         at = line_end;
     }

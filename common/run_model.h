@@ -46,12 +46,12 @@ struct step {
 };
 
 struct end {
-    int status;  // the exit status, or -1 when the run ends by a signal
-    int signal;  // the signal that ends the run, 0 when it exits
-    records allocated;  // every record still allocated, in the order of their ids
+    int status;             // the exit status, or -1 when the run ends by a signal
+    int signal;             // the signal that ends the run, 0 when it exits
+    records allocated;      // every record still allocated, in the order of their ids
     const bool* reachable;  // for each of them: reached from the record that main holds
-    int freed;  // how many records were released during the run
-    text out;   // what the streams received after the last step
+    int freed;              // how many records were released during the run
+    text out;               // what the streams received after the last step
     text err;
     text in;
     bool reads_input;

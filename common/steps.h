@@ -58,10 +58,10 @@ public:
 
     struct settings {
         const char* program;
-        const char* label;   // the name of the record that main holds
+        const char* label;        // the name of the record that main holds
         bool (*utf8_pictures)();  // whether pictures are drawn in box-drawing characters, asked with --draw alone
-        bool reads_input;    // whether the program reads standard input
-        decoder narration;   // null for a program whose standard error is ASCII
+        bool reads_input;         // whether the program reads standard input
+        decoder narration;        // null for a program whose standard error is ASCII
     };
 
     // Takes the options. With --trace or --page, opens their files and starts
@@ -151,18 +151,9 @@ public:
         }
         const run_model::records reached = walk(now.reached, reached_, true);
         const run_model::records unreachable = walk(now.unreachable, unreachable_, false);
-        run_model::step s{++number_,
-                          caption,
-                          how_.label,
-                          reached,
-                          unreachable,
-                          freed_.data(),
-                          freed_count_,
-                          allocation_failed_,
-                          {},
-                          {},
-                          {},
-                          how_.reads_input};
+        run_model::step s{
+            ++number_,          caption, how_.label, reached, unreachable,     freed_.data(), freed_count_,
+            allocation_failed_, {},      {},         {},      how_.reads_input};
         if (take_streams(s.out, s.err, s.in)) {
             if (tracing_) {
                 trace_.step(s);
@@ -340,8 +331,8 @@ private:
                 slot(reachable, n++) = slot(entries_, i).reachable;
             }
         }
-        run_model::end e{status, signal, {allocated.data(), n}, reachable.data(), freed_total_, {}, {}, {},
-                         how_.reads_input};
+        run_model::end e{status, signal, {allocated.data(), n}, reachable.data(), freed_total_, {},
+                         {},     {},     how_.reads_input};
         if (!take_streams(e.out, e.err, e.in)) {
             e.out = e.err = e.in = {};
         }

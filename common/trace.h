@@ -84,7 +84,8 @@ inline std::size_t utf8_sequence(const unsigned char* s, std::size_t n)
 // stands as U+FFFD.
 inline void utf8_string(std::FILE* f, const run_model::text& t)
 {
-    const auto* s = reinterpret_cast<const unsigned char*>(t.data);  // NOLINT(cppcoreguidelines-pro-type-reinterpret-cast)
+    const auto* s =
+        reinterpret_cast<const unsigned char*>(t.data);  // NOLINT(cppcoreguidelines-pro-type-reinterpret-cast)
     std::fputc('"', f);
     for (std::size_t i = 0; i < t.size;) {
         if (s[i] < 0x80) {

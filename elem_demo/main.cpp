@@ -140,6 +140,7 @@ int main(int argc, char** argv)
     const elem* rest = head->get_next();
     run.freed(head);
     delete head;
-    run.step("Po usunieciu glowy", held<elem>{draw::chain<elem>{nullptr, show, next}, draw::chain<elem>{rest, show, next}});
+    run.step("Po usunieciu glowy",
+             held<elem>{draw::chain<elem>{nullptr, show, next}, draw::chain<elem>{rest, show, next}});
     return run.finish(exit_status(0));
 }

@@ -178,8 +178,10 @@ INSTANTIATE_TEST_SUITE_P(
         encoding_case{{"utf8_terminal_by_lang"}, {"LC_ALL", "LC_CTYPE", "LANG=C.UTF-8"}, true, "utf8"},
         // Only the character set counts: a locale named for another category
         // that the C library does not have changes nothing.
-        encoding_case{
-            {"utf8_terminal_with_an_unknown_time_locale"}, {"LC_ALL", "LC_CTYPE=C.UTF-8", "LC_TIME=xx_XX"}, true, "utf8"},
+        encoding_case{{"utf8_terminal_with_an_unknown_time_locale"},
+                      {"LC_ALL", "LC_CTYPE=C.UTF-8", "LC_TIME=xx_XX"},
+                      true,
+                      "utf8"},
         encoding_case{{"latin2_terminal"}, {"LOCPATH", "LC_ALL=pl_PL.ISO-8859-2"}, true, "latin2"},
         encoding_case{{"c_locale_terminal"}, {"LC_ALL=C", "LANG=C.UTF-8"}, true, "ascii"},
         encoding_case{{"no_locale_terminal"}, {"LC_ALL", "LC_CTYPE", "LANG"}, true, "ascii"},

@@ -437,7 +437,8 @@ TEST_P(pages, name_the_project_and_its_version)
     EXPECT_EQ(read_page(GetParam().name).os, "lists " LISTS_VERSION);
 }
 
-INSTANTIATE_TEST_SUITE_P(docs, pages, ::testing::ValuesIn(with_trace_runs(facts())), ::testing::PrintToStringParamName());
+INSTANTIATE_TEST_SUITE_P(docs, pages, ::testing::ValuesIn(with_trace_runs(facts())),
+                         ::testing::PrintToStringParamName());
 
 TEST(docs, the_readme_shows_commands_that_run_as_shown)
 {

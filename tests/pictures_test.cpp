@@ -172,15 +172,16 @@ TEST(pictures, of_chain_demo_keep_their_places_among_the_narration_on_one_stream
         const char* encoding;  // of the narration
         const char* golden;
     };
-    for (const place& where : {place{"file", "latin2", "C 80"}, place{"pipe", "latin2", "C 80"},
-                               place{"terminal", "utf8", "C.UTF-8 80"}}) {
+    for (const place& where :
+         {place{"file", "latin2", "C 80"}, place{"pipe", "latin2", "C 80"}, place{"terminal", "utf8", "C.UTF-8 80"}}) {
         SCOPED_TRACE(where.name);
         const std::vector<std::string> drawn = split(golden("chain_demo").at(where.golden));
         ASSERT_EQ(drawn.size(), 10U);
         std::string expected = narration::created() + narration::stored(9);
         expected = narration::in(where.encoding, expected) + drawn.at(0);
         for (int v = 8; v >= 0; --v) {
-            expected += narration::in(where.encoding, narration::appended(v, 9 - v)) + drawn.at(static_cast<std::size_t>(9 - v));
+            expected += narration::in(where.encoding, narration::appended(v, 9 - v)) +
+                        drawn.at(static_cast<std::size_t>(9 - v));
         }
         expected += narration::in(where.encoding, narration::teardown({9, 8, 7, 6, 5, 4, 3, 2, 1, 0}));
         const std::vector<std::string> env = {"LC_ALL=C.UTF-8", "COLUMNS"};

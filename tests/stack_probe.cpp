@@ -32,7 +32,7 @@ int main(int argc, char** argv)
     if (argc != 3) {
         return 2;
     }
-    nodes = std::atol(argv[1]);                                 // NOLINT(cert-err34-c)
+    nodes = std::atol(argv[1]);                                      // NOLINT(cert-err34-c)
     const auto size = static_cast<std::size_t>(std::atol(argv[2]));  // NOLINT(cert-err34-c)
     pthread_attr_t attributes{};
     pthread_t thread{};

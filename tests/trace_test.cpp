@@ -91,7 +91,8 @@ traced_run traced(const trace_case& c, run_options options)
     traced_run t{run_program(c.program, options), ""};
     const bool streams_in_files = !options.stdout_on_terminal && !options.stderr_on_terminal &&
                                   options.stdout_path.empty() && options.stderr_path.empty();
-    const std::string consumed = options.input.substr(0, static_cast<std::size_t>(std::max(t.result.input_consumed, 0L)));
+    const std::string consumed =
+        options.input.substr(0, static_cast<std::size_t>(std::max(t.result.input_consumed, 0L)));
     EXPECT_TRUE(checked(path, c, streams_in_files ? &t.result : nullptr, consumed));
     t.trace = read_file(path);
     return t;
@@ -253,8 +254,8 @@ TEST(trace, that_cannot_be_written_fails_the_run_once)
             options.args.push_back("--trace=" + path);
             options.file_size_limit = limit;
             const run_result r = run_program(run_named(name).program, options);
-            const std::string said = std::string(name) + ": blad zapisu do pliku '" + path + "': " +
-                                     (limit < 0 ? "No space left on device" : "File too large") + "\n";
+            const std::string said = std::string(name) + ": blad zapisu do pliku '" + path +
+                                     "': " + (limit < 0 ? "No space left on device" : "File too large") + "\n";
             const std::size_t at = r.out.find(said);
             ASSERT_NE(at, std::string::npos) << r.out;
             EXPECT_EQ(r.out.substr(0, at) + r.out.substr(at + said.size()), plain.out);
