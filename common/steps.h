@@ -101,6 +101,9 @@ public:
         return true;
     }
 
+    // Whether the run is recorded, with --trace or --page.
+    bool recorded() const { return kept_; }
+
     // Where a reader writes the input it consumes; null when it is not kept.
     std::FILE* input_copy() const { return kept_ ? in_.stream() : nullptr; }
 

@@ -106,7 +106,7 @@ int main(int argc, char** argv)
         return 1;
     }
     static through_stdout output;
-    if (run.input_copy() != nullptr) {
+    if (run.recorded()) {
         std::cout.rdbuf(&output);
         run_record = &run;
         runtime_handler = std::set_terminate(note_and_terminate);

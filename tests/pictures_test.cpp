@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -41,12 +42,22 @@ struct picture_case : named_case {
 
 class pictures : public ::testing::TestWithParam<picture_case> {};
 
+bool updating_goldens()
+{
+    const char* update = std::getenv("LISTS_UPDATE_GOLDEN");
+    return update != nullptr && std::string(update) == "1";
+}
+
 // The width comes from COLUMNS here, and is 80 without it. The narration of
 // chain_demo is UTF-8 on a UTF-8 terminal alone, so its standard error is one.
+// With LISTS_UPDATE_GOLDEN=1 the golden file is written from the runs
+// instead, for a review with git diff.
 TEST_P(pictures, are_drawn_as_the_golden_ones_in_both_character_sets_at_three_widths)
 {
     const picture_case& c = GetParam();
-    const auto expected = golden(c.name);
+    const bool updating = updating_goldens();
+    const auto expected = updating ? std::map<std::string, std::string>{} : golden(c.name);
+    std::string rewritten;
     for (const char* locale : {"C", "C.UTF-8"}) {
         for (const char* width : {"40", "80", "200"}) {
             const std::string section = std::string(locale) + " " + width;
@@ -59,10 +70,18 @@ TEST_P(pictures, are_drawn_as_the_golden_ones_in_both_character_sets_at_three_wi
             options.env.push_back(std::string(width) == "80" ? "COLUMNS" : std::string("COLUMNS=") + width);
             options.stderr_on_terminal = c.narrates;
             const run_result r = run_program(c.program, options);
+            EXPECT_TRUE(no_memory_errors(r));
+            if (updating) {
+                rewritten += "==== " + section + " ====\n" + r.out;
+                continue;
+            }
             ASSERT_EQ(expected.count(section), 1U);
             EXPECT_EQ(r.out, expected.at(section));
-            EXPECT_TRUE(no_memory_errors(r));
         }
+    }
+    if (updating) {
+        write_file(std::string(PICTURES) + "/" + c.name + ".txt", rewritten);
+        GTEST_SKIP() << "rewrote the golden pictures of " << c.name;
     }
 }
 
