@@ -1,8 +1,10 @@
 #ifndef LIST_DEMO_MESSAGES_H
 #define LIST_DEMO_MESSAGES_H
 
-// Every message of list_demo, each one line on standard error that ends with
-// a blank before its line end.
+// The messages of the dialogue and of the list operations, each one line on
+// standard error that ends with a blank before its line end. The messages of
+// the command line are common/options.h's, that of output that cannot be
+// written common/console.h's, those of --trace common/steps.h's.
 namespace message {
 
 inline constexpr const char* no_number = "nie odczytalem liczby \n";

@@ -20,10 +20,6 @@ inline const std::string not_created = "nie utworzylem zmiennej \n";
 inline const std::string nothing_to_attach_to = "nie mam do czego podlaczyc \n";
 inline const std::string write_failed = "blad zapisu na standardowe wyjscie \n";
 
-// Every message of list_demo, in the order of its manual page.
-inline const std::vector<std::string> messages = {no_number,   out_of_range,         read_error,  nothing_to_delete,
-                                                  not_created, nothing_to_attach_to, write_failed};
-
 inline std::string lines(const std::vector<int>& values)
 {
     std::string text;

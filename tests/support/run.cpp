@@ -341,6 +341,7 @@ run_result run(const std::string& path, const run_options& options, bool traced)
     how.sigxfsz_ignored = options.sigxfsz_ignored;
     how.working_directory = &options.working_directory;
     how.memcheck =
+        !options.tool &&
         under_memcheck(options.close_stdin || options.close_stdout || options.close_stderr, size_limit, traced);
     const pid_t child = start(path, how, dir, {in, out, err});
     close(out);
@@ -631,6 +632,7 @@ std::string latin2_locales()
         auto made = std::make_unique<scratch_dir>();
         run_options options;
         options.args = {"-i", "pl_PL", "-f", "ISO-8859-2", made->file("pl_PL.ISO-8859-2")};
+        options.tool = true;
         for (const char* localedef : {"/usr/bin/localedef", "/usr/sbin/localedef"}) {
             if (access(localedef, X_OK) == 0 && run_program(localedef, options).exit_code == 0) {
                 return made;

@@ -87,6 +87,7 @@ struct run_options {
     bool stderr_on_terminal = false;
     int terminal_columns = 80;
     std::string working_directory;  // when set, the program starts in this folder
+    bool tool = false;              // a tool of the tests, such as a checker, not a program under test: never under valgrind
 };
 
 // Runs the program at path and waits for it to end, a minute at most. Under
