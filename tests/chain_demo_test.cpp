@@ -200,6 +200,7 @@ TEST(chain_demo, a_program_linked_statically_narrates_in_ascii_on_a_utf8_termina
     run_options options;
     options.env = {"LC_ALL=C.UTF-8"};
     options.stderr_on_terminal = true;
+    options.without_memcheck = true;
     const run_result r = run_program(WENZEL_CLIENT_STATIC, options);
     EXPECT_EQ(r.err, ascii(wenzel_client()));
     EXPECT_EQ(r.exit_code, 0);

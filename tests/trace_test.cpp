@@ -58,7 +58,7 @@ std::string in_utf8(const std::string& name_of_program, const std::string& bytes
     const scratch_dir dir;
     run_options options;
     options.args = {TRACE_CHECK, SCHEMA, path, "--program", c.name_of_program};
-    options.tool = true;
+    options.without_memcheck = true;
     if (streams != nullptr) {
         write_file(dir.file("out"), in_utf8(c.name_of_program, streams->out));
         write_file(dir.file("err"), in_utf8(c.name_of_program, streams->err));

@@ -66,6 +66,13 @@ bool leaks_checked(bool size_limit, bool memcheck)
     return (sanitized() && !size_limit) || memcheck;
 }
 
+// Whether the environment entries preload a library, which valgrind's own
+// preloading would undo.
+bool preloads(const std::vector<std::string>& env)
+{
+    return std::any_of(env.begin(), env.end(), [](const std::string& e) { return e.rfind("LD_PRELOAD=", 0) == 0; });
+}
+
 // Whether the environment entries ask the allocation wrappers for a failure.
 bool failure_asked_for(const std::vector<std::string>& env)
 {
@@ -341,7 +348,7 @@ run_result run(const std::string& path, const run_options& options, bool traced)
     how.sigxfsz_ignored = options.sigxfsz_ignored;
     how.working_directory = &options.working_directory;
     how.memcheck =
-        !options.tool &&
+        !options.without_memcheck && !preloads(options.env) &&
         under_memcheck(options.close_stdin || options.close_stdout || options.close_stderr, size_limit, traced);
     const pid_t child = start(path, how, dir, {in, out, err});
     close(out);
@@ -632,7 +639,7 @@ std::string latin2_locales()
         auto made = std::make_unique<scratch_dir>();
         run_options options;
         options.args = {"-i", "pl_PL", "-f", "ISO-8859-2", made->file("pl_PL.ISO-8859-2")};
-        options.tool = true;
+        options.without_memcheck = true;
         for (const char* localedef : {"/usr/bin/localedef", "/usr/sbin/localedef"}) {
             if (access(localedef, X_OK) == 0 && run_program(localedef, options).exit_code == 0) {
                 return made;

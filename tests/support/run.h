@@ -87,7 +87,10 @@ struct run_options {
     bool stderr_on_terminal = false;
     int terminal_columns = 80;
     std::string working_directory;  // when set, the program starts in this folder
-    bool tool = false;              // a tool of the tests, such as a checker, not a program under test: never under valgrind
+    // Never under valgrind: for a tool of the tests, such as a checker, and
+    // for a static program, whose C library valgrind cannot follow. A run
+    // that preloads a library (LD_PRELOAD) is never under valgrind either.
+    bool without_memcheck = false;
 };
 
 // Runs the program at path and waits for it to end, a minute at most. Under
