@@ -14,6 +14,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
@@ -100,13 +101,11 @@ void line_in_utf8(const char* line, std::size_t n, std::FILE* out)
             std::fputc(byte, out);
             continue;
         }
-        char32_t code = byte;  // a byte of no letter: the character of its number
-        for (const polish::letter& l : polish::letters) {
-            if (static_cast<unsigned char>(l.latin2) == byte) {
-                code = l.code;
-            }
-        }
-        put_utf8(code, out);
+        const auto* letter = std::find_if(polish::letters.begin(), polish::letters.end(), [&](const polish::letter& l) {
+            return static_cast<unsigned char>(l.latin2) == byte;
+        });
+        // A byte of no letter stands as the character of its number.
+        put_utf8(letter != polish::letters.end() ? letter->code : char32_t{byte}, out);
     }
 }
 

@@ -43,8 +43,9 @@ inline constexpr std::array<letter, 18> letters{{
 // at compile time, stops the build.
 constexpr const letter& letter_of(char32_t code)
 {
+    // A loop, since std::find_if is not constexpr in C++17.
     for (const letter& l : letters) {
-        if (l.code == code) {
+        if (l.code == code) {  // cppcheck-suppress useStlAlgorithm
             return l;
         }
     }
@@ -60,22 +61,22 @@ template <std::size_t N> constexpr std::array<char, N> in(form f, const char (&u
 {
     std::array<char, N> text{};
     std::size_t out = 0;
-    for (std::size_t in = 0; in + 1 < N;) {
-        const auto lead = static_cast<unsigned char>(utf8[in]);
+    for (std::size_t at = 0; at + 1 < N;) {
+        const auto lead = static_cast<unsigned char>(utf8[at]);
         if (lead < 0x80) {
-            text.at(out++) = utf8[in++];
+            text.at(out++) = utf8[at++];
             continue;
         }
-        if (in + 2 >= N) {
+        if (at + 2 >= N) {
             throw std::invalid_argument("a UTF-8 sequence cut short");
         }
-        const auto trail = static_cast<unsigned char>(utf8[in + 1]);
+        const auto trail = static_cast<unsigned char>(utf8[at + 1]);
         if ((lead & 0xe0U) != 0xc0U || (trail & 0xc0U) != 0x80U) {
             throw std::invalid_argument("not a two-byte UTF-8 sequence");
         }
         const letter& l = letter_of(static_cast<char32_t>(((lead & 0x1fU) << 6U) | (trail & 0x3fU)));
         text.at(out++) = f == form::latin2 ? l.latin2 : l.ascii;
-        in += 2;
+        at += 2;
     }
     return text;
 }

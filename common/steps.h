@@ -39,7 +39,8 @@ struct caption {
     int value = 0;
     const char* after = "";
 
-    caption(const char* text) : before(text) {}  // NOLINT(google-explicit-constructor): a caption is its text
+    // cppcheck-suppress noExplicitConstructor ; a caption is its text
+    caption(const char* text) : before(text) {}  // NOLINT(google-explicit-constructor)
     caption(const char* text, int v, const char* rest = "") : before(text), with_value(true), value(v), after(rest) {}
 };
 
@@ -325,16 +326,16 @@ private:
         if (!kept_) {
             return status;
         }
-        std::array<run_model::record, capacity> allocated{};
+        std::array<run_model::record, capacity> left{};
         std::array<bool, capacity> reachable{};
         std::size_t n = 0;
         for (std::size_t i = 0; i < count_; ++i) {
             if (slot(entries_, i).address != nullptr) {
-                slot(allocated, n) = slot(entries_, i).last;
+                slot(left, n) = slot(entries_, i).last;
                 slot(reachable, n++) = slot(entries_, i).reachable;
             }
         }
-        run_model::end e{status, signal, {allocated.data(), n}, reachable.data(), freed_total_, {},
+        run_model::end e{status, signal, {left.data(), n}, reachable.data(), freed_total_, {},
                          {},     {},     how_.reads_input};
         if (!take_streams(e.out, e.err, e.in)) {
             e.out = e.err = e.in = {};

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <regex>
 #include <string>
@@ -211,12 +212,11 @@ TEST(trace, accounts_for_the_records_as_the_test_build_does)
 
 const trace_case& run_named(const std::string& name)
 {
-    for (const trace_case& c : runs) {
-        if (name == c.name) {
-            return c;
-        }
+    const auto found = std::find_if(runs.begin(), runs.end(), [&](const trace_case& c) { return name == c.name; });
+    if (found == runs.end()) {
+        throw std::invalid_argument("no run " + name);
     }
-    throw std::invalid_argument("no run " + name);
+    return *found;
 }
 
 // A file that cannot be opened is said before anything is read or written.

@@ -23,11 +23,11 @@ inline std::string converted(const std::string& text, const char* from_encoding,
     if (conversion == reinterpret_cast<iconv_t>(-1)) {  // NOLINT: iconv's own failure value
         throw std::runtime_error(std::string("iconv cannot convert ") + from_encoding + " to " + to_encoding);
     }
-    std::string in = text;
-    std::string out(2 * in.size(), '\0');
-    char* from = in.data();
+    std::string input = text;
+    std::string out(2 * input.size(), '\0');
+    char* from = input.data();
     char* to = out.data();
-    std::size_t left = in.size();
+    std::size_t left = input.size();
     std::size_t room = out.size();
     const std::size_t done = iconv(conversion, &from, &left, &to, &room);
     iconv_close(conversion);
