@@ -23,8 +23,10 @@ int main()
     }
     elem_int elements[3];
     elements[0].insert_after(&elements[1])->insert_after(&elements[2]);
-    for (int i = 0; i < 3; ++i) {
-        elements[i].setval(i * 10);
+    int value = 0;
+    for (elem_int& e : elements) {
+        e.setval(value);
+        value += 10;
     }
     look(&root, elements);
     return 0;
