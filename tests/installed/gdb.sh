@@ -28,8 +28,9 @@ $2 = 0 -> 10 -> 20 -> NULL (3 elements)
 $3 = ADDRESS -> ADDRESS -> ADDRESS -> NULL (3 elements)
 $4 = 9 -> 8 -> 7 -> ... (the first 3 nodes)
 $5 = 0 -> 10 -> 20 -> back to the 1st element (3 elements, then a cycle)'
+gdb=(gdb)
 look_with_gdb() {
-  gdb -batch -nx "$@" -ex 'break look' -ex 'run >/dev/null 2>&1' -ex 'print *root' -ex 'print *head' \
+  "${gdb[@]}" -batch -nx "$@" -ex 'break look' -ex 'run >/dev/null 2>&1' -ex 'print *root' -ex 'print *head' \
     -ex 'print *(elem*)head' -ex 'set print elements 3' -ex 'print *root' \
     -ex 'set print elements 200' -ex 'set var head->next->next->next = (elem*)head' -ex 'print *head' -ex kill \
     ./gdb_client </dev/null 2>&1 |
@@ -65,9 +66,22 @@ case $kind in
     [[ $named == */"$LISTS_GDB_SCRIPT" ]] || fail "the section names $named, not the installed $LISTS_GDB_SCRIPT"
     datadir=$(gdb -batch -nx -ex 'show data-directory' | sed -n 's/^GDB.s data directory is "\(.*\)"\.$/\1/p')
     [[ $named == "$datadir"/auto-load/* ]] || fail "the section names $named, outside gdb's $datadir/auto-load"
+    # As installed in the system; or, where this runs as root, in a mount
+    # namespace of its own whose auto-load folder of gdb holds the script
+    # besides what it holds.
+    mkdir auto-load
+    cp -a "$datadir/auto-load/." auto-load/
+    mkdir -p "auto-load/$(dirname "${named#"$datadir"/auto-load/}")"
+    cp "$script" "auto-load/${named#"$datadir"/auto-load/}"
+    namespace=(unshare -m bash -c 'mount --bind "$1" "$2" && shift 2 && exec "$@"' - "$work/auto-load" "$datadir/auto-load")
     if cmp -s "$named" "$script"; then
       check "as installed in the system"
       how="from $named"
+    elif "${namespace[@]}" true 2>/dev/null; then
+      gdb=("${namespace[@]}" gdb)
+      check "as installed, in a mount namespace"
+      gdb=(gdb)
+      how="from $named, as installed in a mount namespace,"
     else
       how="from $named once installed"
     fi
