@@ -22,18 +22,20 @@ cd "$work"
 
 # What gdb prints at the break in look(): the whole chain and list, the
 # elements as plain elem (their addresses), the chain cut at a limit of 3,
-# the list made a cycle within gdb's usual limit of 200.
+# the list made a cycle within gdb's usual limit of 200, and a link made to
+# point where nothing can be read.
 expected='$1 = 9 -> 8 -> 7 -> 6 -> 5 -> 4 -> 3 -> 2 -> 1 -> 0 -> NULL (10 nodes)
 $2 = 0 -> 10 -> 20 -> NULL (3 elements)
 $3 = ADDRESS -> ADDRESS -> ADDRESS -> NULL (3 elements)
 $4 = 9 -> 8 -> 7 -> ... (the first 3 nodes)
-$5 = 0 -> 10 -> 20 -> back to the 1st element (3 elements, then a cycle)'
+$5 = 0 -> 10 -> 20 -> back to the 1st element (3 elements, then a cycle)
+$6 = 9 -> 8 -> <unreadable node at ADDRESS>'
 gdb=(gdb)
 look_with_gdb() {
   "${gdb[@]}" -batch -nx "$@" -ex 'break look' -ex 'run >/dev/null 2>&1' -ex 'print *root' -ex 'print *head' \
     -ex 'print *(elem*)head' -ex 'set print elements 3' -ex 'print *root' \
-    -ex 'set print elements 200' -ex 'set var head->next->next->next = (elem*)head' -ex 'print *head' -ex kill \
-    ./gdb_client </dev/null 2>&1 |
+    -ex 'set print elements 200' -ex 'set var head->next->next->next = (elem*)head' -ex 'print *head' \
+    -ex 'set var root->next->next = (wenzel*)8' -ex 'print *root' -ex kill ./gdb_client </dev/null 2>&1 |
     sed -n 's/0x[0-9a-f]*/ADDRESS/g; /^\$/p'
 }
 check() {
