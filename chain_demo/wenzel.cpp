@@ -1,6 +1,7 @@
 #include "wenzel.h"
 
 #include "charset.h"
+#include "gdb_printers.h"
 #include "messages.h"
 
 #include <unistd.h>

@@ -1,5 +1,7 @@
 #include "elem.h"
 
+#include "gdb_printers.h"
+
 elem::elem() noexcept : next(nullptr) {}
 
 elem::~elem() = default;

@@ -1,5 +1,7 @@
 #include "elem_int.h"
 
+#include "gdb_printers.h"
+
 #include <type_traits>
 
 namespace {

@@ -138,4 +138,30 @@ TEST(wenzel, get_val_returns_the_value_of_this_node_and_writes_nothing)
     EXPECT_EQ(reading.out, "");
 }
 
+TEST(wenzel, get_next_walks_the_chain_to_null_at_the_last_node_and_writes_nothing)
+{
+    wenzel* root = nullptr;
+    capture_output([&] {
+        root = new wenzel;
+        root->set_val(5);
+        root->set_val(3);
+        root->add_next(1);
+    });
+    std::vector<int> values;
+    const wenzel* last = nullptr;
+    const captured reading = capture_output([&] {
+        for (const wenzel* node = root; node != nullptr; node = node->get_next()) {
+            values.push_back(node->get_val());
+            last = node;
+        }
+    });
+    const wenzel* after_last = last->get_next();
+    capture_output([&] { delete root; });
+
+    EXPECT_EQ(values, (std::vector<int>{5, 3, 1}));
+    EXPECT_EQ(after_last, nullptr);
+    EXPECT_EQ(reading.err, "");
+    EXPECT_EQ(reading.out, "");
+}
+
 }  // namespace

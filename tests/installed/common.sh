@@ -8,6 +8,8 @@
 #                   the programs and the delivered objects, space-separated
 #   LISTS_CXX       the C++ compiler that users link with
 #   LISTS_SOURCE    the source tree, for the clients of tests/installed/
+#   LISTS_GDB_SCRIPT
+#                   the gdb pretty-printers, relative to the tree
 set -euo pipefail
 for variable in LISTS_PREFIX LISTS_BINDIR LISTS_LIBDIR LISTS_INCLUDEDIR LISTS_MANDIR LISTS_DOCDIR LISTS_DATADIR LISTS_PROGRAMS \
   LISTS_OBJECTS LISTS_CXX LISTS_SOURCE; do

@@ -18,6 +18,10 @@ expected+=("$LISTS_INCLUDEDIR/wenzel.h" "$LISTS_INCLUDEDIR/elem.h" "$LISTS_INCLU
   "$LISTS_LIBDIR/cmake/lists/listsConfig.cmake" "$LISTS_LIBDIR/cmake/lists/listsConfigVersion.cmake"
   "$LISTS_DOCDIR/README.md" "$LISTS_DOCDIR/CHANGELOG.md" "$LISTS_DOCDIR/LICENSE" "$LISTS_MANDIR/man5/lists-trace.5"
   "$LISTS_DATADIR/lists/lists-trace.schema.json")
+expected+=("$LISTS_GDB_SCRIPT")
+for page in wenzel elem elem_int; do
+  expected+=("$LISTS_MANDIR/man3/$page.3")
+done
 diff <(printf '%s\n' "${expected[@]}" | sort) <(cd "$prefix" && find . -type f -printf '%P\n' | sort) ||
   fail "the installed files differ from the expected ones (< expected, > installed)"
 for file in "${expected[@]}"; do

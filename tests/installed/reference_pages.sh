@@ -1,0 +1,101 @@
+#!/usr/bin/env bash
+# The reference pages of the objects, as installed, against the installed
+# headers and objects: each page's synopsis declares what its header lets
+# users call, member by member, and nothing else; each page's example,
+# built and run with the commands that the page shows, prints what the page
+# shows. Skipped (77) where pkg-config is missing.
+source "$(dirname "$0")/common.sh"
+command -v pkg-config >/dev/null || { echo "pkg-config is not installed: the pages' commands are not run"; exit 77; }
+export PKG_CONFIG_PATH=$lib/pkgconfig
+unset PKG_CONFIG_LIBDIR
+# The pages' commands call c++: the compiler that users link with.
+mkdir "$work/bin"
+ln -s "$(command -v "$LISTS_CXX")" "$work/bin/c++"
+export PATH=$work/bin:$PATH
+
+# A page's source, as installed: as it is, or compressed as in a package.
+page_source() {
+  local page=$prefix/$LISTS_MANDIR/man3/$1.3
+  if [[ -f $page ]]; then cat "$page"; elif [[ -f $page.gz ]]; then zcat "$page.gz"; else fail "$1.3 is not installed"; fi
+}
+# The lines of the literal displays of a section, each display ended by a
+# line "@@": the text as it reads, with the escapes that code takes.
+displays() {
+  local text
+  text=$(awk -v section="$1" '
+    /^\.Sh / { in_section = substr($0, 5) == section; next }
+    in_section && /^\.Bd -literal/ { in_display = 1; next }
+    in_display && /^\.Ed$/ { in_display = 0; print "@@"; next }
+    in_display { print }' | sed -e 's/\\e/\x01/g; s/\\&//g; s/\\-/-/g')
+  if grep -n '\\' <<<"$text" >&2; then
+    fail "an escape that the check does not know, in the $1 of a page"
+  fi
+  tr '\001' '\\' <<<"$text"
+}
+# The nth display of the given lines.
+nth_display() { awk -v n="$1" '$0 == "@@" { ++count; next } count == n - 1 { print }'; }
+# The class that the C++ text declares, one member a line after its head,
+# with the access of each section, what is private left out; comments and
+# inline bodies go, and spaces are squeezed.
+declarations() {
+  sed 's://.*$::' | tr '\n' ' ' | awk '{
+    text = $0
+    text = substr(text, index(text, "class "))
+    open = index(text, "{")
+    head = substr(text, 1, open - 1)
+    body = substr(text, open + 1)
+    sub(/}[^}]*$/, "", body)
+    while (gsub(/\{[^{}]*\}/, ";", body)) {}
+    gsub(/(public|protected|private):/, "\n&\n", body)
+    gsub(/;/, ";\n", body)
+    print head
+    n = split(body, lines, "\n")
+    for (i = 1; i <= n; ++i) {
+      line = lines[i]
+      gsub(/[ \t]+/, " ", line); sub(/^ /, "", line); sub(/ $/, "", line); gsub(/ ;/, ";", line)
+      if (line == "" || line == ";") continue
+      if (line ~ /^(public|protected|private):$/) { access = line; if (access != "private:") print line; continue }
+      if (access != "private:") print "  " line
+    }
+  }' | sed 's/ *$//'
+}
+
+checked=0
+for name in wenzel elem elem_int; do
+  page_source "$name" >"$work/$name.3"
+  header=$include/$name.h
+  # The synopsis.
+  included=$(sed -n '/^\.Sh SYNOPSIS$/,/^\.Sh /s/^\.In //p' "$work/$name.3")
+  [[ $included == "$name.h" ]] || fail "$name.3 includes '$included', not $name.h"
+  synopsis=$(displays SYNOPSIS <"$work/$name.3" | nth_display 1 | declarations)
+  declared=$(declarations <"$header")
+  diff <(echo "$declared") <(echo "$synopsis") >"$work/diff" ||
+    fail "the synopsis of $name.3 (>) and $name.h (<) differ:
+$(cat "$work/diff")"
+  # The example: the first display is the program, the one that shows
+  # commands runs it.
+  displays EXAMPLES <"$work/$name.3" >"$work/examples"
+  mkdir "$work/$name"
+  number=$(awk '$0 == "@@" { ++count } /^\$ / { print count + 1; exit }' "$work/examples")
+  [[ -n $number ]] || fail "$name.3 shows no command"
+  nth_display "$number" <"$work/examples" >"$work/session"
+  session=$(grep -c '^\$ ' "$work/session")
+  source_file=$(grep -m 1 -o '[^ ]*\.cpp' "$work/session") || fail "$name.3 builds no .cpp file"
+  nth_display 1 <"$work/examples" >"$work/$name/$source_file"
+  # Each command shown, and the lines that it prints.
+  mkdir "$work/$name.shown"
+  awk -v dir="$work/$name.shown" '
+    /^\$ / { ++n; print substr($0, 3) >(dir "/command" n); printf "" >(dir "/output" n); next }
+    n { print >>(dir "/output" n) }' "$work/session"
+  for ((n = 1; n <= session; ++n)); do
+    command=$(cat "$work/$name.shown/command$n")
+    (cd "$work/$name" && bash -c "$command") >"$work/out" 2>"$work/err" ||
+      fail "$name.3: '$command' failed: $(cat "$work/err")"
+    cmp -s "$work/out" "$work/$name.shown/output$n" || fail "$name.3: '$command' printed:
+$(cat "$work/out")
+instead of:
+$(cat "$work/$name.shown/output$n")"
+  done
+  checked=$((checked + 1))
+done
+echo "reference pages: $checked pages declare what their headers do, and their examples run as shown"
