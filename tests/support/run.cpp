@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <pty.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -427,7 +428,10 @@ std::vector<std::string> scratch_dir::entries() const
 std::string temporary_folder()
 {
     const char* tmp = std::getenv("TMPDIR");
-    return tmp != nullptr && *tmp != '\0' ? tmp : "/tmp";
+    struct stat folder {};
+    const bool usable = tmp != nullptr && *tmp != '\0' && stat(tmp, &folder) == 0 && S_ISDIR(folder.st_mode) &&
+                        access(tmp, W_OK | X_OK) == 0;
+    return usable ? tmp : "/tmp";
 }
 
 run_result run_program(const std::string& path, const run_options& options)
