@@ -659,5 +659,10 @@ std::vector<std::string> failing_inside(const std::string& function)
     if (sanitized()) {
         return {};
     }
-    return {std::string("LD_PRELOAD=") + FAILING_INSIDE, "LISTS_FAIL_INSIDE=" + function};
+    // The dynamic loader splits LD_PRELOAD at spaces, with no escape: the
+    // library is named alone and found through LD_LIBRARY_PATH, which is
+    // split at colons only, so that a build folder with spaces works.
+    const std::filesystem::path library(FAILING_INSIDE);
+    return {"LD_PRELOAD=" + library.filename().string(), "LD_LIBRARY_PATH=" + library.parent_path().string(),
+            "LISTS_FAIL_INSIDE=" + function};
 }
