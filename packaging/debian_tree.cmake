@@ -2,7 +2,8 @@
 # they are packed. For the Debian packages: each package gets its copyright
 # file, which holds the licence, and its changelog in /usr/share/doc; the
 # manual pages, the changelog and every document over 4 KB are compressed,
-# as Debian policy asks.
+# as Debian policy asks; and every folder and program is 0755, every other
+# file 0644, whatever the umask and the modes of the source files.
 if(NOT CPACK_GENERATOR STREQUAL "DEB")
   return()
 endif()
@@ -28,4 +29,6 @@ foreach(component IN LISTS CPACK_COMPONENTS_ALL)
   foreach(file IN LISTS pages compressed)
     execute_process(COMMAND gzip -9n "${file}" COMMAND_ERROR_IS_FATAL ANY)
   endforeach()
+  execute_process(COMMAND chmod -R u=rwX,go=rX "${CPACK_TEMPORARY_INSTALL_DIRECTORY}/${component}"
+    COMMAND_ERROR_IS_FATAL ANY)
 endforeach()

@@ -52,13 +52,13 @@ headers, a CMake package and pkg-config files, for linking them into
 programs of one's own.")
 
 # Debian's own files, and what the packaging scripts do per generator.
-# The date of the release, in the Debian changelog and, where the tree is not
-# a git clone, in the packages' file times.
+# The date of the release, in the Debian changelog.
 set(CPACK_LISTS_RELEASE_DATE "Tue, 22 Dec 2026 00:00:00 +0000")
 configure_file(${CMAKE_CURRENT_LIST_DIR}/changelog.in ${PROJECT_BINARY_DIR}/packaging/changelog @ONLY)
 set(CPACK_LISTS_DEBIAN_FILES ${CMAKE_CURRENT_LIST_DIR}/copyright ${PROJECT_BINARY_DIR}/packaging/changelog)
 set(CPACK_LISTS_SOURCE_DIR ${PROJECT_SOURCE_DIR})
 set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_LIST_DIR}/per_generator.cmake)
 set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/debian_tree.cmake)
+set(CPACK_POST_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/deb_member_modes.cmake)
 
 include(CPack)

@@ -11,7 +11,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -218,9 +220,13 @@ run_result run_shown(const std::string& command, const std::string& folder)
 // Quick start.
 class clone_like {
 public:
-    clone_like() : path_(temporary_folder() + "/lists-docs-" + std::to_string(getpid()))
+    clone_like()
     {
-        std::filesystem::create_directories(path_);
+        std::string pattern = temporary_folder() + "/lists-docs-XXXXXX";
+        if (mkdtemp(pattern.data()) == nullptr) {
+            throw std::runtime_error("mkdtemp " + pattern + ": " + std::strerror(errno));
+        }
+        path_ = pattern;
         std::filesystem::create_directory_symlink(BUILD_DIR, path_ / "build");
     }
     ~clone_like()

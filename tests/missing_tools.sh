@@ -5,8 +5,7 @@
 set -euo pipefail
 source=$1 cxx=$2
 fail() { echo "FAIL: $*" >&2; exit 1; }
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+source "$source/tests/support/scratch.sh"
 for missing in "LISTS_DPKG_SHLIBDEPS dpkg-dev" "LISTS_FILE file"; do
   read -r variable package <<<"$missing"
   if cmake -S "$source" -B "$work/$variable" -G Ninja -DCMAKE_CXX_COMPILER="$cxx" -DLISTS_BUILD_TESTS=OFF \

@@ -9,8 +9,7 @@ source=$1 tree=$2
 shift 2
 source "$source/.ci/package-checks.sh"
 fail() { echo "FAIL: $*" >&2; exit 1; }
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+source "$source/tests/support/scratch.sh"
 
 mkdir "$work/a"
 for program in "$@"; do
@@ -24,7 +23,10 @@ compare_programs "$work/a" "$work/same" 2>/dev/null || fail "compare_programs fa
 planted() {  # PROGRAM STREAM SCRIPT
   rm -rf "$work/b"
   cp -rL "$work/a" "$work/b"
-  printf '#!/bin/sh\nreal=%s\n%s\n' "$(readlink -f "$work/a/$1")" "$3" >"$work/b/$1"
+  local real
+  real=$(readlink -f "$work/a/$1")
+  # In single quotes, each quote of the path spelled '\'', for a path of any bytes.
+  printf '#!/bin/sh\nreal='\''%s'\''\n%s\n' "${real//\'/\'\\\'\'}" "$3" >"$work/b/$1"
   chmod +x "$work/b/$1"
   if compare_programs "$work/a" "$work/b" 2>"$work/why"; then
     fail "compare_programs misses $1 changed on $2 by: $3"
@@ -55,6 +57,8 @@ make_deb() {  # NAME FILE...
     mkdir -p "$work/deb$(dirname "$file")"
     echo "$file" >"$work/deb$file"
   done
+  # dpkg-deb takes a control folder of mode 0755 to 0775 only, whatever the umask.
+  chmod -R u=rwX,go=rX "$work/deb"
   dpkg-deb --root-owner-group --build "$work/deb" "$work/$name.deb" >/dev/null
 }
 files=$'/usr/bin/probe\n/usr/share/doc/probe/changelog.gz\n/usr/share/doc/probe/copyright'

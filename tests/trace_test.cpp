@@ -222,13 +222,16 @@ const trace_case& run_named(const std::string& name)
 // A file that cannot be opened is said before anything is read or written.
 TEST(trace, that_cannot_be_opened_ends_the_run_before_it_starts)
 {
+    // Paths from the scratch folder, so that the message names them as given
+    // whatever the scratch folder's own path holds.
     const scratch_dir dir;
     for (const char* name : {"list_demo", "chain_demo", "elem_demo"}) {
-        for (const auto& [path, reason] : {std::pair{dir.file("no-such-folder/trace"), "No such file or directory"},
-                                           std::pair{dir.path(), "Is a directory"}}) {
+        for (const auto& [path, reason] :
+             {std::pair{"no-such-folder/trace", "No such file or directory"}, std::pair{".", "Is a directory"}}) {
             SCOPED_TRACE(std::string(name) + " " + path);
             run_options options = options_of(run_named(name));
-            options.args.push_back("--trace=" + path);
+            options.working_directory = dir.path();
+            options.args.push_back(std::string("--trace=") + path);
             const run_result r = run_program(run_named(name).program, options);
             EXPECT_EQ(r.err, std::string(name) + ": nie moge otworzyc pliku '" + path + "': " + reason + "\n");
             EXPECT_EQ(r.out, "");
@@ -251,7 +254,8 @@ TEST(trace, that_cannot_be_written_fails_the_run_once)
             options.stdout_on_terminal = options.stderr_on_terminal = true;
             const run_result plain = run_program(run_named(name).program, options);
             const scratch_dir dir;
-            const std::string path = limit < 0 ? "/dev/full" : dir.file("trace");
+            const std::string path = limit < 0 ? "/dev/full" : "trace";
+            options.working_directory = dir.path();
             options.args.push_back("--trace=" + path);
             options.file_size_limit = limit;
             const run_result r = run_program(run_named(name).program, options);

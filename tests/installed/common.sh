@@ -22,8 +22,7 @@ lib=$prefix/$LISTS_LIBDIR
 include=$prefix/$LISTS_INCLUDEDIR
 read -r -a programs <<<"$LISTS_PROGRAMS"
 read -r -a objects <<<"$LISTS_OBJECTS"
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+source "$LISTS_SOURCE/tests/support/scratch.sh"
 
 # Defined global symbols of default visibility, and undefined symbols.
 exported() { readelf -sW "$1" | awk '$5 != "LOCAL" && $6 == "DEFAULT" && $7 != "UND" {print $8}' | sort; }

@@ -24,9 +24,11 @@ for page in wenzel elem elem_int; do
 done
 diff <(printf '%s\n' "${expected[@]}" | sort) <(cd "$prefix" && find . -type f -printf '%P\n' | sort) ||
   fail "the installed files differ from the expected ones (< expected, > installed)"
-for file in "${expected[@]}"; do
-  [[ $file == "$LISTS_BINDIR"/* ]] && { [[ -x $prefix/$file ]] || fail "$file is not executable"; }
-done
+# Folders and programs 0755, every other file 0644, whatever the umask of
+# the install (install.sh installs under umask 077).
+modes=$(cd "$prefix" && find . -mindepth 1 \( -type d -o -path "./$LISTS_BINDIR/*" \) ! -perm 0755 -printf '%m %P\n' &&
+  find . -type f ! -path "./$LISTS_BINDIR/*" ! -perm 0644 -printf '%m %P\n')
+[[ -z $modes ]] || fail "installed with other modes than 0755 for folders and programs and 0644 for files:"$'\n'"$modes"
 if grep -rlF -e "$prefix" -e "$LISTS_SOURCE" -e "$build" "$prefix"; then
   fail "an installed file names the install, source or build folder"
 fi

@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <pty.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -427,7 +428,10 @@ std::vector<std::string> scratch_dir::entries() const
 std::string temporary_folder()
 {
     const char* tmp = std::getenv("TMPDIR");
-    return tmp != nullptr && *tmp != '\0' ? tmp : "/tmp";
+    struct stat folder {};
+    const bool usable = tmp != nullptr && *tmp != '\0' && stat(tmp, &folder) == 0 && S_ISDIR(folder.st_mode) &&
+                        access(tmp, W_OK | X_OK) == 0;
+    return usable ? tmp : "/tmp";
 }
 
 run_result run_program(const std::string& path, const run_options& options)
@@ -655,5 +659,10 @@ std::vector<std::string> failing_inside(const std::string& function)
     if (sanitized()) {
         return {};
     }
-    return {std::string("LD_PRELOAD=") + FAILING_INSIDE, "LISTS_FAIL_INSIDE=" + function};
+    // The dynamic loader splits LD_PRELOAD at spaces, with no escape: the
+    // library is named alone and found through LD_LIBRARY_PATH, which is
+    // split at colons only, so that a build folder with spaces works.
+    const std::filesystem::path library(FAILING_INSIDE);
+    return {"LD_PRELOAD=" + library.filename().string(), "LD_LIBRARY_PATH=" + library.parent_path().string(),
+            "LISTS_FAIL_INSIDE=" + function};
 }

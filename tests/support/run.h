@@ -17,8 +17,9 @@
 #include <string>
 #include <vector>
 
-// The folder for scratch files: TMPDIR, or /tmp when TMPDIR is unset or
-// empty.
+// The folder for scratch files: TMPDIR when it names a folder that one may
+// write in, else /tmp (as GCC and Python choose; an unset, empty or missing
+// TMPDIR is not an error).
 std::string temporary_folder();
 
 // The bytes of a file, and a file made of bytes; both throw
