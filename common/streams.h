@@ -13,6 +13,7 @@
 // noexcept, so that a program that uses the module does without the C++
 // runtime's exception handling.
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -149,6 +150,32 @@ private:
     kept copy_;
     bool lost_ = false;
 };
+
+// Opens a file of the run's own record for writing, created or truncated,
+// on a descriptor past the three standard ones, so that a standard stream
+// that the program was started without stays closed and its writes still
+// fail, rather than landing in the file. Null, with errno set, on failure.
+inline std::FILE* open_record(const char* path)
+{
+    const int fd = ::open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        return nullptr;
+    }
+    int moved = fd;
+    if (fd <= STDERR_FILENO) {
+        moved = fcntl(fd, F_DUPFD_CLOEXEC, STDERR_FILENO + 1);
+        const int error = errno;
+        ::close(fd);
+        errno = error;
+    }
+    std::FILE* file = moved < 0 ? nullptr : fdopen(moved, "w");
+    if (file == nullptr && moved >= 0) {
+        const int error = errno;
+        ::close(moved);
+        errno = error;
+    }
+    return file;
+}
 
 // The buffering that the C library gives a standard output stream: by line
 // for a terminal, in full otherwise.

@@ -8,6 +8,7 @@
 // Allocates nothing: it writes through a stdio stream of its own.
 
 #include "run_model.h"
+#include "streams.h"
 
 #include <cerrno>
 #include <cstddef>
@@ -184,7 +185,7 @@ public:
     bool open(const char* path)
     {
         path_ = path;
-        file_ = std::fopen(path, "w");
+        file_ = streams::open_record(path);
         return file_ != nullptr;
     }
     const char* path() const { return path_; }

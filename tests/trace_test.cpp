@@ -287,6 +287,24 @@ TEST(trace, records_a_stream_that_cannot_be_written)
     }
 }
 
+// A program started with a standard stream closed writes no output into
+// its trace, which takes no standard descriptor, and fails as without it.
+TEST(trace, keeps_to_its_file_when_a_standard_stream_is_closed)
+{
+    for (const char* name : {"list_demo", "chain_demo", "elem_demo"}) {
+        for (const bool out : {true, false}) {
+            SCOPED_TRACE(std::string(name) + (out ? " without stdout" : " without stderr"));
+            run_options options = options_of(run_named(name));
+            (out ? options.close_stdout : options.close_stderr) = true;
+            const run_result plain = run_program(run_named(name).program, options);
+            const traced_run t = traced(run_named(name), options);
+            EXPECT_EQ(t.result.exit_code, plain.exit_code);
+            EXPECT_EQ(t.result.out, plain.out);
+            EXPECT_EQ(t.result.err, plain.err);
+        }
+    }
+}
+
 // Every byte that list_demo consumes stands in the trace as it was read.
 TEST(trace, keeps_every_byte_that_the_reader_consumes)
 {
