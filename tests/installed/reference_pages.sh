@@ -6,7 +6,17 @@
 # shows. Skipped (77) where pkg-config is missing.
 source "$(dirname "$0")/common.sh"
 command -v pkg-config >/dev/null || { echo "pkg-config is not installed: the pages' commands are not run"; exit 77; }
-export PKG_CONFIG_PATH=$lib/pkgconfig
+# The pages show $(pkg-config ...) on a shell's command line, which splits
+# a path at its spaces and keeps pkg-config's backslashes before bytes
+# outside ASCII (see the README): a tree at such a path is tried where a
+# user would move it, at a path of ASCII alone.
+pkg_tree=$prefix
+if [[ $prefix == *[!a-zA-Z0-9/._-]* ]]; then
+  pkg_tree=$(mktemp -d /tmp/lists-pages-XXXXXX)
+  trap 'rm -rf "$work" "$pkg_tree"' EXIT
+  cp -a "$prefix/." "$pkg_tree"
+fi
+export PKG_CONFIG_PATH=$pkg_tree/$LISTS_LIBDIR/pkgconfig
 unset PKG_CONFIG_LIBDIR
 # The pages' commands call c++: the compiler that users link with.
 mkdir "$work/bin"
