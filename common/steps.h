@@ -264,7 +264,7 @@ private:
         std::fflush(stdout);
         const char* bytes = nullptr;
         std::size_t size = 0;
-        if (!err_.copy().take(bytes, size)) {
+        if (!err_.copy().take(bytes, size) || err_utf8_.stream() == nullptr) {
             return lost();
         }
         if (how_.narration != nullptr) {

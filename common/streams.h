@@ -81,9 +81,10 @@ public:
     tee& operator=(tee&&) = delete;
 
     // Replaces *stream, the stream of descriptor fd, with one that writes
-    // through and keeps a copy; buffered as the stream was, so that the same
-    // bytes reach the descriptor at the same points. False when the C library
-    // cannot make the stream; *stream is then left as it was.
+    // through and keeps a copy, buffered as given: the same bytes reach the
+    // descriptor, in the same order, though a step that takes the copy
+    // writes out what is buffered. False when the C library cannot make the
+    // stream; *stream is then left as it was.
     bool install(std::FILE*& stream, int fd, int buffering)
     {
         fd_ = fd;

@@ -189,6 +189,11 @@ INSTANTIATE_TEST_SUITE_P(
         // A lookup that cannot get memory goes by the name alone.
         encoding_case{{"utf8_terminal_without_memory_for_the_lookup"}, {"LD_PRELOAD", "LC_ALL=C.UTF-8"}, true, "utf8"},
         encoding_case{{"c_terminal_without_memory_for_the_lookup"}, {"LD_PRELOAD", "LC_ALL=C"}, true, "ascii"},
+        // The names count in the C library's order: LC_ALL, LC_CTYPE, LANG.
+        encoding_case{{"lc_ctype_before_lang_without_memory_for_the_lookup"},
+                      {"LD_PRELOAD", "LC_ALL", "LC_CTYPE=C.UTF-8", "LANG=pl_PL.ISO-8859-2"},
+                      true,
+                      "utf8"},
         encoding_case{{"utf8_locale_into_a_file"}, {"LC_ALL=C.UTF-8"}, false, "latin2"},
         encoding_case{{"c_locale_into_a_file"}, {"LC_ALL=C"}, false, "latin2"},
         encoding_case{{"latin2_locale_into_a_file"}, {"LOCPATH", "LC_ALL=pl_PL.ISO-8859-2"}, false, "latin2"}),

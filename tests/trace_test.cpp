@@ -287,6 +287,67 @@ TEST(trace, records_a_stream_that_cannot_be_written)
     }
 }
 
+// The memory streams that keep what the streams received are made anew at
+// each step: wherever one cannot be had, the run says so once, and fails;
+// the first four are made before the run starts, which then does not.
+TEST(trace, that_lacks_memory_at_any_step_fails_the_run_once)
+{
+    if (failing_inside("open_memstream").empty()) {
+        GTEST_SKIP() << "the memory checker of this build owns the allocator";
+    }
+    for (const char* name : {"list_demo", "chain_demo", "elem_demo"}) {
+        const trace_case& c = run_named(name);
+        const run_result plain = run_program(c.program, options_of(c));
+        const std::string said = std::string(name) + ": brak pamieci na zapis przebiegu\n";
+        for (long call = 1;; ++call) {
+            SCOPED_TRACE(std::string(name) + ", open_memstream call " + std::to_string(call));
+            const scratch_dir dir;
+            run_options options = options_of(c);
+            options.args.push_back("--trace=" + dir.file("trace"));
+            const std::vector<std::string> failing = failing_inside("open_memstream:" + std::to_string(call));
+            options.env.insert(options.env.end(), failing.begin(), failing.end());
+            const run_result r = run_program(c.program, options);
+            ASSERT_EQ(r.signal, 0);
+            if (r.exit_code == 0) {
+                EXPECT_TRUE(r.err == plain.err && r.out == plain.out);
+                EXPECT_GT(call, 8);  // past the steps
+                break;
+            }
+            EXPECT_EQ(r.exit_code, 1);
+            if (call <= 4) {
+                EXPECT_EQ(r.err, said);
+                EXPECT_EQ(r.out, "");
+                continue;
+            }
+            const std::size_t at = r.err.find(said);
+            ASSERT_NE(at, std::string::npos);
+            EXPECT_TRUE(r.err.substr(0, at) + r.err.substr(at + said.size()) == plain.err);
+            EXPECT_TRUE(r.out == plain.out);
+        }
+    }
+}
+
+// Each line is in the file as its step ends: while list_demo waits for its
+// third value, the trace holds its first line and those of the anchor and
+// of the two values linked.
+TEST(trace, holds_each_step_as_it_ends)
+{
+    const scratch_dir dir;
+    spawned program(LIST_DEMO, spawn_options{{"--trace=" + dir.file("trace")}, {}, false});
+    ASSERT_TRUE(program.send("10 20\n"));
+    std::string out;
+    while (out.find("Podaj costam:\nPodaj costam:\nPodaj costam:") == std::string::npos) {
+        const std::string more = program.read_until("Podaj costam:");
+        ASSERT_FALSE(more.empty()) << out;
+        out += more;
+    }
+    const std::string so_far = read_file(dir.file("trace"));
+    EXPECT_EQ(std::count(so_far.begin(), so_far.end(), '\n'), 4) << so_far;
+    EXPECT_EQ(so_far.substr(so_far.rfind("\n{", so_far.size() - 2) + 1, 41),
+              R"({"type":"step","step":3,"caption":"Po dol)");
+    EXPECT_EQ(program.wait().exit_code, 0);
+}
+
 // A program started with a standard stream closed writes no output into
 // its trace, which takes no standard descriptor, and fails as without it.
 TEST(trace, keeps_to_its_file_when_a_standard_stream_is_closed)

@@ -1,9 +1,10 @@
 // Preloaded into a program (LD_PRELOAD), makes every allocation fail that
 // one function of the C library asks for, as it would with memory
 // exhausted: LISTS_FAIL_INSIDE names the function, newlocale,
-// open_memstream or fopencookie. The function itself is the C library's,
-// called through, with malloc, calloc and realloc failing while it runs.
-// The programs are single-threaded.
+// open_memstream or fopencookie, for every call of it, or as NAME:N for its
+// N-th call alone. The function itself is the C library's, called through,
+// with malloc, calloc and realloc failing while it runs. The programs are
+// single-threaded.
 #include <dlfcn.h>
 #include <locale.h>
 
@@ -32,12 +33,22 @@ void* failed()
 
 // The C library's own function of that name, called with allocations
 // failing when LISTS_FAIL_INSIDE names it.
-template <class Function, class... Args> auto through(const char* name, Args... args)
+// Whether the call of the function name that is being made now fails.
+bool chosen(const char* name, long call)
+{
+    const char* setting = std::getenv("LISTS_FAIL_INSIDE");
+    const std::size_t n = std::strlen(name);
+    if (setting == nullptr || std::strncmp(setting, name, n) != 0) {
+        return false;
+    }
+    return setting[n] == '\0' || (setting[n] == ':' && std::strtol(setting + n + 1, nullptr, 10) == call);
+}
+
+template <class Function, class... Args> auto through(const char* name, long& calls, Args... args)
 {
     static_assert(sizeof(Function) == sizeof(void*));
     auto* real = reinterpret_cast<Function>(dlsym(RTLD_NEXT, name));
-    const char* chosen = std::getenv("LISTS_FAIL_INSIDE");
-    failing = chosen != nullptr && std::strcmp(chosen, name) == 0;
+    failing = chosen(name, ++calls);
     auto made = real(args...);
     failing = false;
     return made;
@@ -63,17 +74,20 @@ void* realloc(void* block, std::size_t size)
 
 locale_t newlocale(int mask, const char* name, locale_t base)
 {
-    return through<locale_t (*)(int, const char*, locale_t)>("newlocale", mask, name, base);
+    static long calls = 0;
+    return through<locale_t (*)(int, const char*, locale_t)>("newlocale", calls, mask, name, base);
 }
 
 FILE* open_memstream(char** data, std::size_t* size)
 {
-    return through<FILE* (*)(char**, std::size_t*)>("open_memstream", data, size);
+    static long calls = 0;
+    return through<FILE* (*)(char**, std::size_t*)>("open_memstream", calls, data, size);
 }
 
 FILE* fopencookie(void* cookie, const char* mode, cookie_io_functions_t functions)
 {
-    return through<FILE* (*)(void*, const char*, cookie_io_functions_t)>("fopencookie", cookie, mode, functions);
+    static long calls = 0;
+    return through<FILE* (*)(void*, const char*, cookie_io_functions_t)>("fopencookie", calls, cookie, mode, functions);
 }
 }
 // NOLINTEND(bugprone-reserved-identifier,cert-dcl37-c,cert-dcl51-cpp,readability-inconsistent-declaration-parameter-name,cppcoreguidelines-pro-type-reinterpret-cast)

@@ -173,8 +173,9 @@ std::string latin2_locales();
 
 // The environment entries that make every allocation fail that the C
 // library's function `function` asks for (newlocale, open_memstream or
-// fopencookie), as it would with memory exhausted: a library preloaded into
-// the program. Empty in a build whose memory checker owns the allocator.
+// fopencookie; "open_memstream:N" for its N-th call alone), as it would with
+// memory exhausted: a library preloaded into the program. Empty in a build
+// whose memory checker owns the allocator.
 std::vector<std::string> failing_inside(const std::string& function);
 
 #endif
