@@ -11,11 +11,15 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <iterator>
 #include <map>
 #include <regex>
 #include <set>
@@ -87,6 +91,7 @@ std::string unescaped(const std::string& roff)
 
 // A manual page as the lines of each of its sections.
 struct page {
+    std::string name;
     std::string os;
     std::map<std::string, std::vector<std::string>> sections;
 };
@@ -94,6 +99,7 @@ struct page {
 page read_page(const std::string& name)
 {
     page p;
+    p.name = name;
     std::vector<std::string>* section = nullptr;
     for (const std::string& line : lines_of(std::string(PAGES) + "/" + name + ".1")) {
         if (line.rfind(".Os ", 0) == 0) {
@@ -105,6 +111,16 @@ page read_page(const std::string& name)
         }
     }
     return p;
+}
+
+// Every line of a page's sections, in their order on the page.
+std::vector<std::string> all_lines(const page& p)
+{
+    std::vector<std::string> lines;
+    for (const std::string& line : lines_of(std::string(PAGES) + "/" + p.name + ".1")) {
+        lines.push_back(line);
+    }
+    return lines;
 }
 
 // The argument of a macro line: a quoted string, or the rest of the line.
@@ -434,8 +450,7 @@ TEST_P(pages, state_the_exit_statuses_of_real_runs)
 
 TEST_P(pages, show_examples_that_run_as_shown)
 {
-    const page p = read_page(GetParam().name);
-    check_examples(examples(p.sections.at("EXAMPLES"), ".Bd -literal", ".Ed", true), GetParam().examples);
+    check_examples(examples(all_lines(read_page(GetParam().name)), ".Bd -literal", ".Ed", true), GetParam().examples);
 }
 
 TEST_P(pages, name_the_project_and_its_version)
@@ -469,6 +484,615 @@ TEST(docs, the_readme_names_the_packages_that_ci_installs)
         EXPECT_NE(readme.find(command), std::string::npos) << command;
     }
     EXPECT_EQ(tasks, 3U);
+}
+
+// The prose of the documents, outside their literal displays and code
+// blocks: every text quoted as the program's own, every number and every
+// environment variable is shown true by a run.
+
+// A line of prose: the macro of a macro line ("" for text) and its text.
+struct prose_line {
+    std::string section;
+    std::string macro;
+    std::string text;
+};
+
+std::vector<prose_line> page_prose(const page& p)
+{
+    std::vector<prose_line> prose;
+    std::string section;
+    bool in_display = false;
+    for (const std::string& line : all_lines(p)) {
+        if (line.rfind(".Sh ", 0) == 0) {
+            section = line.substr(4);
+        } else if (line.rfind(".Bd -literal", 0) == 0) {
+            in_display = true;
+        } else if (line == ".Ed") {
+            in_display = false;
+        } else if (!in_display && !section.empty()) {
+            const bool macro = line.rfind('.', 0) == 0;
+            const std::size_t space = macro ? line.find(' ') : 0;
+            prose.push_back({section, macro ? line.substr(0, space) : "",
+                             space == std::string::npos ? "" : unescaped(line.substr(macro ? space + 1 : 0))});
+        }
+    }
+    return prose;
+}
+
+// The README's prose: its lines outside the fenced blocks.
+std::vector<prose_line> readme_prose()
+{
+    std::vector<prose_line> prose;
+    bool in_block = false;
+    for (const std::string& line : lines_of(README)) {
+        if (line.rfind("```", 0) == 0) {
+            in_block = !in_block;
+        } else if (!in_block) {
+            prose.push_back({"", "", line});
+        }
+    }
+    return prose;
+}
+
+// What the programs write, both streams on a UTF-8 terminal, in the runs
+// that between them write every text the page may quote: the runs that write
+// its messages, a plain run, a run with pictures, the usage text and the
+// version.
+std::string everything_written(const program_facts& f, const char* path)
+{
+    std::vector<run_of> runs = f.writing;
+    runs.push_back({path, {}, values});
+    runs.push_back({path, {"--draw"}, values});
+    runs.push_back({path, {"--help"}});
+    runs.push_back({path, {"--version"}});
+    std::string all;
+    for (const run_of& how : runs) {
+        run_options options;
+        options.args = how.args;
+        options.input = how.input;
+        options.env = how.env;
+        options.env.emplace_back("LC_ALL=C.UTF-8");
+        options.stdin_path = how.stdin_path;
+        options.stdout_on_terminal = how.stdout_path.empty();
+        options.stderr_on_terminal = how.stderr_path.empty();
+        options.stdout_path = how.stdout_path;
+        options.stderr_path = how.stderr_path;
+        const run_result r = run_program(how.path, options);
+        all += r.out + r.err;
+    }
+    return all;
+}
+
+// The texts of the quoting macro Ql anywhere on the page: a quoted argument,
+// or the words up to a punctuation mark of their own.
+std::vector<std::string> quoted_texts(const page& p)
+{
+    std::vector<std::string> texts;
+    for (const std::string& raw : all_lines(p)) {
+        for (std::size_t at = raw.find("Ql "); at != std::string::npos; at = raw.find("Ql ", at + 1)) {
+            if (at != 0 && raw[at - 1] != '.' && raw[at - 1] != ' ') {
+                continue;
+            }
+            const std::string rest = raw.substr(at + 3);
+            if (!rest.empty() && rest[0] == '"') {
+                texts.push_back(argument(rest));
+                continue;
+            }
+            std::istringstream words(rest);
+            std::string text;
+            for (std::string word; words >> word && !(word.size() == 1 && std::ispunct(word[0]) != 0);) {
+                text += (text.empty() ? "" : " ") + word;
+            }
+            texts.push_back(unescaped(text));
+        }
+    }
+    return texts;
+}
+
+std::string regex_escaped(const std::string& text)
+{
+    std::string escaped;
+    for (const char c : text) {
+        if (std::strchr("\\^$.|?*+()[]{}", c) != nullptr) {
+            escaped.push_back('\\');
+        }
+        escaped.push_back(c);
+    }
+    return escaped;
+}
+
+// The texts that a page quotes but that are not the program's, each with the
+// reason; and the placeholders of the pages, with what they stand for.
+const std::map<std::string, std::string> not_the_programs_texts = {
+    {"%d", "the conversion of scanf(3) that the reader follows"},
+    {"...", "the pages' placeholder for a value"},
+    {"terminate called without an active exception",
+     "the C++ runtime's own words, when memory is exhausted before the program starts"},
+};
+const std::map<std::string, std::string> placeholders = {{"N.a=V", "[0-9]+\\.a=-?[0-9]+"}};
+
+TEST_P(pages, quote_only_texts_that_the_program_writes)
+{
+    const program_facts& f = GetParam();
+    const page p = read_page(f.name);
+    const std::string written = everything_written(f, f.writing.front().path);
+    std::size_t checked = 0;
+    for (const std::string& text : quoted_texts(p)) {
+        if (not_the_programs_texts.count(text) != 0) {
+            continue;
+        }
+        std::string pattern = regex_escaped(text);
+        if (const auto placeholder = placeholders.find(text); placeholder != placeholders.end()) {
+            pattern = placeholder->second;
+        }
+        for (std::size_t at = pattern.find("\\.\\.\\."); at != std::string::npos; at = pattern.find("\\.\\.\\.", at)) {
+            pattern.replace(at, 6, ".*");
+        }
+        EXPECT_TRUE(std::regex_search(written, std::regex(pattern))) << "not written by " << f.name << ": " << text;
+        ++checked;
+    }
+    EXPECT_GE(checked, 3U);
+}
+
+// Every option a page names is one the program reads: it is no usage error.
+TEST_P(pages, name_only_options_that_the_program_reads)
+{
+    const program_facts& f = GetParam();
+    static const std::regex option(R"(Fl Fl ([a-z][a-z-]*))");
+    std::set<std::string> named;
+    for (const std::string& line : all_lines(read_page(f.name))) {
+        for (std::sregex_iterator it(line.begin(), line.end(), option), end; it != end; ++it) {
+            named.insert("--" + (*it)[1].str());
+        }
+    }
+    EXPECT_EQ(named, (std::set<std::string>{"--draw", "--help", "--version"}));
+    for (const std::string& name : named) {
+        SCOPED_TRACE(name);
+        const run_result r = run({f.writing.front().path, {name}, values});
+        EXPECT_EQ(r.exit_code, 0);
+        EXPECT_EQ(r.err.find("nieznana opcja"), std::string::npos);
+    }
+}
+
+// A check of what a document states, by real runs of the program at `path`.
+using check = std::function<void(const char* path)>;
+
+// A claim: the documents that state it ("" for every page), the words that
+// state it, and the runs that show it.
+struct claim {
+    std::string document;
+    std::string words;
+    check shown;
+};
+
+int count_of(const std::string& text, const std::string& what)
+{
+    int n = 0;
+    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + what.size())) {
+        ++n;
+    }
+    return n;
+}
+
+std::vector<std::string> split_lines(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+std::string drawn(const char* path, const std::vector<std::string>& env, const std::string& input = values)
+{
+    run_options options;
+    options.args = {"--draw"};
+    options.input = input;
+    options.env = env;
+    options.env.emplace_back("LC_ALL=C");
+    return run_program(path, options).out;
+}
+
+// "80 when it is unset or not a positive number. On a terminal, the
+// terminal's own width counts."
+void default_width(const char* path)
+{
+    const std::string unset = drawn(path, {"COLUMNS"});
+    EXPECT_EQ(unset, drawn(path, {"COLUMNS=80"}));
+    EXPECT_NE(unset, drawn(path, {"COLUMNS=40"}));
+    for (const char* not_positive : {"COLUMNS=0", "COLUMNS=-5", "COLUMNS=abc", "COLUMNS="}) {
+        SCOPED_TRACE(not_positive);
+        EXPECT_EQ(drawn(path, {not_positive}), unset);
+    }
+    run_options terminal;
+    terminal.args = {"--draw"};
+    terminal.input = values;
+    terminal.env = {"LC_ALL=C", "COLUMNS=200"};
+    terminal.stdout_on_terminal = true;
+    terminal.terminal_columns = 40;
+    EXPECT_EQ(run_program(path, terminal).out, drawn(path, {"COLUMNS=40"}));
+    // A terminal that reports no width counts as none.
+    terminal.env = {"LC_ALL=C", "COLUMNS"};
+    terminal.terminal_columns = 0;
+    EXPECT_EQ(run_program(path, terminal).out, unset);
+    if (std::string(path) == LIST_DEMO) {
+        // Pictures 80 and 81 columns wide: each fits in its width alone.
+        const std::string eighty = "10000 20 30 40 50\n30\n";
+        const std::string eighty_one = "100000 20 30 40 50\n30\n";
+        EXPECT_EQ(drawn(path, {"COLUMNS"}, eighty), drawn(path, {"COLUMNS=80"}, eighty));
+        EXPECT_NE(drawn(path, {"COLUMNS"}, eighty), drawn(path, {"COLUMNS=79"}, eighty));
+        EXPECT_EQ(drawn(path, {"COLUMNS"}, eighty_one), drawn(path, {"COLUMNS=80"}, eighty_one));
+        EXPECT_NE(drawn(path, {"COLUMNS"}, eighty_one), drawn(path, {"COLUMNS=81"}, eighty_one));
+    }
+}
+
+// "a shell then reports the status 153 or 141": the signals' numbers plus
+// 128, for a write past the file size limit and a write to a closed pipe.
+void killing_signals(const char* path)
+{
+    run_options limited;
+    limited.args = {"--draw"};
+    limited.input = values;
+    limited.file_size_limit = 0;
+    limited.sigxfsz_ignored = false;
+    const run_result r = run_program(path, limited);
+    EXPECT_EQ(r.signal, SIGXFSZ);
+    EXPECT_EQ(128 + SIGXFSZ, 153);
+    // Only list_demo waits for input, so that its reader can go first.
+    spawned program(LIST_DEMO);
+    EXPECT_NE(program.read_until("Podaj costam:"), "");
+    program.close_stdout();
+    EXPECT_TRUE(program.send(values));
+    EXPECT_EQ(program.wait().signal, SIGPIPE);
+    EXPECT_EQ(128 + SIGPIPE, 141);
+}
+
+void usage_status(const char* path)
+{
+    const run_result r = run({path, {"--nope"}, values});
+    EXPECT_EQ(r.exit_code, 2);
+    EXPECT_EQ(r.out, "");
+}
+
+// "Follows each of the two above": both usage errors, two lines each.
+void two_usage_errors(const char* path)
+{
+    const std::string name = std::filesystem::path(path).filename().string();
+    for (const std::vector<std::string>& args : {std::vector<std::string>{"--nope"}, std::vector<std::string>{"x"}}) {
+        const std::vector<std::string> lines = split_lines(run({path, args}).err);
+        ASSERT_EQ(lines.size(), 2U);
+        EXPECT_EQ(lines[1], "Wiecej informacji: " + name + " --help");
+    }
+}
+
+const std::string dialogue_prompts = "Podaj costam:\nPodaj costam:\nPodaj costam:\nPodaj costam:\nPodaj costam:\n";
+
+void five_prompts(const char* path)
+{
+    const run_result r = run({path, {}, values});
+    EXPECT_EQ(count_of(r.out, "Podaj costam:"), 5);
+    EXPECT_EQ(r.out.rfind(dialogue_prompts + "0\n10\n20\n30\n40\n50\n", 0), 0U) << r.out;
+}
+
+// The sixth number is the value searched for; without it, only that read fails.
+void sixth_number(const char* path)
+{
+    const std::string listed_after = "0\n1\n2\n4\n5\n";
+    const run_result r = run({path, {}, "1 2 3 4 5 3"});
+    EXPECT_EQ(r.out.substr(r.out.size() - listed_after.size()), listed_after);
+    EXPECT_EQ(run({path, {}, "1 2 3 4 5"}).err, "nie odczytalem liczby \n");
+}
+
+void search_for_zero(const char* path)
+{
+    const std::string listed_after = "Szukam 0\n1.a=0\n0\n8\n9\n10\n11\n";
+    const run_result r = run({path, {}, "7 8 9 10 11 0"});
+    EXPECT_EQ(r.out.substr(r.out.size() - listed_after.size()), listed_after);
+}
+
+// A word in place of the second value: that read and the four after it fail.
+void second_value(const char* path)
+{
+    const run_result r = run({path, {}, "10 abc\n"});
+    EXPECT_EQ(count_of(r.err, "nie odczytalem liczby"), 5);
+    EXPECT_NE(r.out.find("\n0\n10\n10\n10\n10\n10\n"), std::string::npos);
+}
+
+std::string narration(const char* path, const std::vector<std::string>& env = {})
+{
+    return run({path, {}, "", env}).err;
+}
+
+void nine_down_to_zero(const char* path)
+{
+    std::string captions;
+    for (const std::string& line : split_lines(drawn(path, {}))) {
+        if (line.rfind("Po ", 0) == 0) {
+            captions += line + "\n";
+        }
+    }
+    std::string expected;
+    for (int v = 9; v >= 0; --v) {
+        expected += "Po set_val(" + std::to_string(v) + "):\n";
+    }
+    EXPECT_EQ(captions, expected);
+}
+
+void zero_counts_as_empty(const char* path)
+{
+    const std::string pictures = drawn(path, {});
+    const std::string last = pictures.substr(pictures.rfind("Po set_val(0):"));
+    EXPECT_NE(last.find("|   | NULL |"), std::string::npos) << last;
+    EXPECT_EQ(last.find("| 0 |"), std::string::npos) << last;
+}
+
+void ten_nodes(const char* path)
+{
+    EXPECT_EQ(count_of(narration(path), "(wenzel) utworzono nowy obiekt\n"), 10);
+}
+
+void narration_lines(const char* path)
+{
+    EXPECT_EQ(split_lines(narration(path)).size(), 85U);
+}
+
+void forty_columns(const char* path)
+{
+    for (const std::string& line : split_lines(drawn(path, {"COLUMNS=40"}))) {
+        EXPECT_LE(line.size(), 40U) << line;
+    }
+}
+
+// The message of a node that could not be allocated stands where the new
+// node's two lines are in a run without the failure.
+void failed_node_in_place(const char* path)
+{
+    (void)path;
+    const std::vector<std::string> whole = split_lines(narration(CHAIN_DEMO));
+    const std::vector<std::string> failed = split_lines(narration(CHAIN_DEMO_CHECKED, {"FAILALLOC_AT=3"}));
+    const auto at = std::find(failed.begin(), failed.end(),
+                              "add_next<Nie utworzono nowego w\xea"
+                              "z\xb3"
+                              "a>");
+    ASSERT_NE(at, failed.end());
+    const auto i = static_cast<std::size_t>(at - failed.begin());
+    ASSERT_GT(whole.size(), i + 1);
+    EXPECT_TRUE(std::equal(failed.begin(), at, whole.begin()));
+    EXPECT_EQ(whole[i], "(wenzel) utworzono nowy obiekt");
+    EXPECT_EQ(whole[i + 1].rfind("*set_val***Ustawiam", 0), 0U) << whole[i + 1];
+}
+
+void numbers_zero_to_nine(const char* path)
+{
+    EXPECT_EQ(run({path}).out, "0\n1\n2\n3\n4\n5\n6\n7\n8\n9\n");
+}
+
+void nine_left(const char* path)
+{
+    (void)path;
+    EXPECT_EQ(run({ELEM_DEMO_CHECKED}).blocks_in_use, 9);
+}
+
+void nine_drawn_unreachable(const char* path)
+{
+    const std::string pictures = drawn(path, {});
+    const std::string last = pictures.substr(pictures.rfind("Po usunieciu glowy:"));
+    static const std::regex box(": [0-9]+ :");
+    EXPECT_EQ(std::distance(std::sregex_iterator(last.begin(), last.end(), box), std::sregex_iterator()), 9);
+}
+
+// The program links from the three objects, and from no fewer.
+void three_objects(const char* path)
+{
+    (void)path;
+    std::vector<std::string> objects;
+    std::istringstream list(ELEM_DEMO_OBJECTS);
+    for (std::string object; std::getline(list, object, '|');) {
+        objects.push_back(object);
+    }
+    ASSERT_EQ(objects.size(), 3U);
+    const clone_like folder;
+    const std::string linked = folder.path() + "/linked";
+    run_options link;
+    link.args = {"-o", linked};
+    if (*LINK_FLAG != '\0') {
+        link.args.emplace_back(LINK_FLAG);
+    }
+    link.args.insert(link.args.end(), objects.begin(), objects.end());
+    const run_result made = run_program(CXX_COMPILER, link);
+    ASSERT_EQ(made.exit_code, 0) << made.err;
+    EXPECT_EQ(run({linked.c_str()}).out, run({ELEM_DEMO}).out);
+    link.args.pop_back();
+    EXPECT_NE(run_program(CXX_COMPILER, link).exit_code, 0);
+}
+
+std::string file_text(const std::string& path)
+{
+    std::string text;
+    for (const std::string& line : lines_of(path)) {
+        text += line + "\n";
+    }
+    return text;
+}
+
+// "three small Linux programs": the build's programs, each answering as itself.
+void three_programs(const char* path)
+{
+    (void)path;
+    const std::vector<std::string> programs = {LIST_DEMO, CHAIN_DEMO, ELEM_DEMO};
+    EXPECT_EQ(programs.size(), std::set<std::string>(programs.begin(), programs.end()).size());
+    for (const std::string& program : programs) {
+        const std::string name = std::filesystem::path(program).filename().string();
+        EXPECT_EQ(run({program.c_str(), {"--version"}}).out.rfind(name + " (lists) ", 0), 0U) << program;
+    }
+    std::istringstream built(LISTS_PROGRAMS);
+    EXPECT_EQ(std::distance(std::istream_iterator<std::string>(built), std::istream_iterator<std::string>()), 3);
+}
+
+// The pages of the three programs, as the README names them.
+void pages_named(const char* path)
+{
+    (void)path;
+    for (const char* name : {"list_demo", "chain_demo", "elem_demo"}) {
+        std::string title = name;
+        std::transform(title.begin(), title.end(), title.begin(), [](char c) { return std::toupper(c); });
+        EXPECT_NE(file_text(std::string(PAGES) + "/" + name + ".1").find(".Dt " + title + " 1\n"), std::string::npos);
+    }
+}
+
+// The Quick start's second command is the test command.
+void second_command(const char* path)
+{
+    (void)path;
+    EXPECT_NE(file_text(README).find("build/list_demo/list_demo\ncmake --workflow --preset default\n```"),
+              std::string::npos);
+}
+
+// Counted in the files they are about: the two clones of .ci/reproducible,
+// the four operations that func.h declares.
+void two_clones(const char* path)
+{
+    (void)path;
+    EXPECT_EQ(count_of(file_text(std::string(SOURCE_DIR) + "/.ci/reproducible"), "\nbuild_and_install \""), 2);
+}
+
+void four_operations(const char* path)
+{
+    (void)path;
+    static const std::regex declaration(R"(\n[a-z][a-z_ *]* \**[a-z_]+\([^)]*\);)");
+    const std::string header = file_text(std::string(SOURCE_DIR) + "/list_demo/func.h");
+    EXPECT_EQ(std::distance(std::sregex_iterator(header.begin(), header.end(), declaration), std::sregex_iterator()),
+              4);
+}
+
+const std::vector<claim>& readme_claims()
+{
+    static const std::vector<claim> all = {
+        {"README", "three small Linux", three_programs},
+        {"README", "builds the three programs", three_programs},
+        {"README", "of the three `main` modules", three_programs},
+        {"README", "reads five integers", [](const char*) { five_prompts(LIST_DEMO); }},
+        {"README", "for a sixth value", [](const char*) { sixth_number(LIST_DEMO); }},
+        {"README", "the values 9 down to 0", [](const char*) { nine_down_to_zero(CHAIN_DEMO); }},
+        {"README", "grows to ten nodes", [](const char*) { ten_nodes(CHAIN_DEMO); }},
+        {"README", "a list of ten elements", [](const char*) { numbers_zero_to_nine(ELEM_DEMO); }},
+        {"README", "from its three objects", [](const char*) { three_objects(ELEM_DEMO); }},
+        {"README", "man/list_demo.1", pages_named},
+        {"README", "man/chain_demo.1", pages_named},
+        {"README", "man/elem_demo.1", pages_named},
+        {"README", "the second builds and runs every test", second_command},
+        {"README", "two clones built", two_clones},
+        {"README", "its four", four_operations},
+    };
+    return all;
+}
+
+const std::vector<claim>& claims()
+{
+    static const std::vector<claim> all = {
+        {"", "exits with status 2", usage_status},
+        {"", "80 when it is unset or not a positive number", default_width},
+        {"", "the status 153 or 141", killing_signals},
+        {"", "Follows each of the two above", two_usage_errors},
+        {"list_demo", "list of five integers", five_prompts},
+        {"list_demo", "five times", five_prompts},
+        {"list_demo", "the five values", five_prompts},
+        {"list_demo", "holds 0 and is created before any input is read", five_prompts},
+        {"list_demo", "for a sixth integer", sixth_number},
+        {"list_demo", "the end of input before the sixth number", sixth_number},
+        {"list_demo", "a search for 0 deletes the first value typed", search_for_zero},
+        {"list_demo", "in place of the second value", second_value},
+        {"chain_demo", "the values 9 down to 0", nine_down_to_zero},
+        {"chain_demo", "A node holding 0 counts as empty", zero_counts_as_empty},
+        {"chain_demo", "the tenth node holds 0", zero_counts_as_empty},
+        {"chain_demo", "grows to ten nodes", ten_nodes},
+        {"chain_demo", "85 lines", narration_lines},
+        {"chain_demo", "40 columns wide", forty_columns},
+        {"chain_demo", "the new node's two lines", failed_node_in_place},
+        {"elem_demo", "the ten elements", numbers_zero_to_nine},
+        {"elem_demo", "a list of ten elements", numbers_zero_to_nine},
+        {"elem_demo", "the numbers 0 to 9", numbers_zero_to_nine},
+        {"elem_demo", "the nine other elements stay", nine_left},
+        {"elem_demo", "nine blocks", nine_left},
+        {"elem_demo", "the nine elements that", nine_drawn_unreachable},
+        {"elem_demo", "three objects", three_objects},
+    };
+    static const std::vector<claim> with_readme = [] {
+        std::vector<claim> both = all;
+        both.insert(both.end(), readme_claims().begin(), readme_claims().end());
+        return both;
+    }();
+    return with_readme;
+}
+
+// The numbers of a line of prose, in digits or in words, but for the names
+// of character sets and the sections of manual references.
+std::vector<std::string> numbers_in(const prose_line& line)
+{
+    if (line.macro == ".Xr" || line.macro == ".Bl" || line.macro == ".Bd" ||
+        (line.section == "EXIT STATUS" && line.macro == ".It")) {
+        return {};  // the sections of references; the statuses, which their own test reads
+    }
+    // Quoted texts are the program's own, which their own test reads.
+    static const std::regex names(R"(UTF-8|ISO-8859-2|Ql "([^"]|"")*")");
+    static const std::regex number(
+        R"(\b([0-9]+|two|three|four|five|six|seven|eight|nine|ten|eleven|twelve|second|third|fourth|fifth|sixth|seventh|eighth|ninth|tenth)\b)",
+        std::regex::icase);
+    // The project's version, wherever it stands, is the project's; the
+    // package lists are checked against .ci/packages.txt.
+    static const std::regex version(regex_escaped(LISTS_VERSION) + "|`apt-get install [^`]*`");
+    const std::string text = std::regex_replace(std::regex_replace(line.text, names, ""), version, "");
+    std::vector<std::string> found;
+    for (std::sregex_iterator it(text.begin(), text.end(), number), end; it != end; ++it) {
+        found.push_back(it->str());
+    }
+    return found;
+}
+
+// Every number of the prose stands in the words of a claim, whose runs show
+// it; a number that no claim covers fails, so that a new one comes with its
+// check. Each claim of this document must still be stated.
+void check_numbers(const std::string& document, const char* path, const std::vector<prose_line>& prose)
+{
+    std::set<const claim*> stated;
+    for (const prose_line& line : prose) {
+        std::string uncovered = line.text;
+        for (const claim& c : claims()) {
+            if ((c.document.empty() ? document != "README" : c.document == document) &&
+                line.text.find(c.words) != std::string::npos) {
+                stated.insert(&c);
+                for (std::size_t at = uncovered.find(c.words); at != std::string::npos; at = uncovered.find(c.words)) {
+                    uncovered.replace(at, c.words.size(), "#");
+                }
+            }
+        }
+        prose_line rest = line;
+        rest.text = uncovered;
+        for (const std::string& number : numbers_in(rest)) {
+            ADD_FAILURE() << document << ": no check of the number " << number << " in: " << line.text;
+        }
+    }
+    for (const claim& c : claims()) {
+        if (c.document == document) {
+            EXPECT_EQ(stated.count(&c), 1U) << document << " no longer says: " << c.words;
+        }
+    }
+    for (const claim* c : stated) {
+        SCOPED_TRACE(document + ": " + c->words);
+        c->shown(path);
+    }
+}
+
+TEST(docs, the_readme_states_numbers_that_runs_show)
+{
+    check_numbers("README", nullptr, readme_prose());
+}
+
+TEST_P(pages, state_numbers_that_runs_show)
+{
+    const program_facts& f = GetParam();
+    check_numbers(f.name, f.writing.front().path, page_prose(read_page(f.name)));
 }
 
 }  // namespace
