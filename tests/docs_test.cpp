@@ -1095,4 +1095,98 @@ TEST_P(pages, state_numbers_that_runs_show)
     check_numbers(f.name, f.writing.front().path, page_prose(read_page(f.name)));
 }
 
+// The pictures drawn in the locale that `name` alone names, the other
+// locale variables unset.
+std::string drawn_in_locale(const char* path, const std::string& name, const std::string& locale)
+{
+    run_options options;
+    options.args = {"--draw"};
+    options.input = values;
+    options.env = {"LC_ALL", "LC_CTYPE", "LANG", name + "=" + locale};
+    return run_program(path, options).out;
+}
+
+void locale_variable(const char* path, const std::string& name)
+{
+    EXPECT_NE(drawn_in_locale(path, name, "C.UTF-8"), drawn_in_locale(path, name, "C")) << name;
+}
+
+// Each environment variable that a document names, with the runs that show
+// that it does what the document says, or where it is shown instead.
+const std::map<std::string, check>& variable_checks()
+{
+    static const std::map<std::string, check> all = {
+        {"COLUMNS", default_width},
+        {"LC_ALL", [](const char* path) { locale_variable(path, "LC_ALL"); }},
+        {"LC_CTYPE", [](const char* path) { locale_variable(path, "LC_CTYPE"); }},
+        {"LANG", [](const char* path) { locale_variable(path, "LANG"); }},
+        {"FAILALLOC_AT",
+         [](const char*) {
+             EXPECT_EQ(run({LIST_DEMO_CHECKED, {}, values, {"FAILALLOC_AT=2"}}).failed_allocations, 1);
+         }},
+        {"FAILALLOC_FROM",
+         [](const char*) {
+             const run_result r = run({CHAIN_DEMO_CHECKED, {}, "", {"FAILALLOC_FROM=2"}});
+             EXPECT_GT(r.failed_allocations, 1);
+             EXPECT_EQ(r.failed_allocations, r.allocations - 1);
+         }},
+        // Set as the README says by the test that runs its commands.
+        {"CMAKE_PREFIX_PATH", [](const char*) {}},
+        {"PKG_CONFIG_PATH", [](const char*) {}},
+        // Read by the packaging, which .ci/reproducible and .ci/packages
+        // check outside this suite: here, that the packaging reads it.
+        {"SOURCE_DATE_EPOCH",
+         [](const char*) {
+             EXPECT_NE(
+                 file_text(std::string(SOURCE_DIR) + "/packaging/per_generator.cmake").find("ENV{SOURCE_DATE_EPOCH}"),
+                 std::string::npos);
+         }},
+    };
+    return all;
+}
+
+void check_variables(const std::set<std::string>& named, const char* path, std::size_t at_least)
+{
+    EXPECT_GE(named.size(), at_least);
+    for (const std::string& name : named) {
+        SCOPED_TRACE(name);
+        const auto shown = variable_checks().find(name);
+        if (shown == variable_checks().end()) {
+            ADD_FAILURE() << "no check of the environment variable " << name;
+        } else {
+            shown->second(path);
+        }
+    }
+}
+
+TEST_P(pages, name_environment_variables_that_the_program_reads)
+{
+    const program_facts& f = GetParam();
+    std::set<std::string> named;
+    static const std::regex variable(R"(\b[A-Z][A-Z0-9_]+\b)");
+    for (const std::string& line : all_lines(read_page(f.name))) {
+        const std::size_t at = line.find("Ev ");
+        if (at == std::string::npos || (at != 0 && line[at - 1] != '.' && line[at - 1] != ' ')) {
+            continue;
+        }
+        const std::string names = line.substr(at + 3);
+        for (std::sregex_iterator it(names.begin(), names.end(), variable), end; it != end; ++it) {
+            named.insert(it->str());
+        }
+    }
+    check_variables(named, f.writing.front().path, 4);
+}
+
+TEST(docs, the_readme_names_environment_variables_that_do_what_it_says)
+{
+    std::set<std::string> named;
+    static const std::regex variable(R"(`([A-Z][A-Z0-9_]+)(=[^`]*)?`)");
+    for (const prose_line& line : readme_prose()) {
+        for (std::sregex_iterator it(line.text.begin(), line.text.end(), variable), end; it != end; ++it) {
+            named.insert((*it)[1].str());
+        }
+    }
+    check_variables(named, nullptr, 5);
+}
+
 }  // namespace
