@@ -1189,4 +1189,213 @@ TEST(docs, the_readme_names_environment_variables_that_do_what_it_says)
     check_variables(named, nullptr, 5);
 }
 
+// Every command that the README and the pages show is run. Those that show
+// their output are compared above; those without are run here, in a folder
+// like a clone after the Quick start (the sources, build/ the build tree),
+// and must succeed and make what they say they make. Only these are not run,
+// each for its reason; every other command is run by construction.
+const std::map<std::string, std::string> commands_not_run = {
+    {"cmake --preset default && cmake --build --preset programs && build/list_demo/list_demo",
+     "the Quick start that made the build tree this runs in; bench/first_minute runs it from fresh clones"},
+    {"cmake --workflow --preset default", "the test command, which runs this test"},
+    {"cmake --workflow --preset package", "the package lane, which .ci/packages runs and checks"},
+    {"mkdir -p corpus && build-asan/tests/fuzz/czytaj_fuzz -max_total_time=60 corpus tests/fuzz/corpus",
+     "a minute of the sanitizer build's fuzzer, which the fuzz lane of .ci/run runs"},
+};
+// Installs packages as root: each list is checked against .ci/packages.txt,
+// which .ci/run installs.
+const std::string package_install = "apt-get install ";
+
+// Where a page names the folders of the Debian package, the command runs
+// against an install of this build.
+const std::string debian_libdir = "/usr/lib/x86_64-linux-gnu/";
+
+// What a made program must write: that of the program it stands for, or of
+// one run with the given arguments.
+const std::map<std::string, const char*> made_programs = {
+    {"wenzel_client", WENZEL_CLIENT},
+    {"elem_demo_linked", ELEM_DEMO},
+    {"elem_demo", ELEM_DEMO},
+    {"app", WENZEL_CLIENT},
+};
+
+struct block_command {
+    std::string document;
+    std::string command;
+};
+
+// The commands of the README's ```sh blocks, a line each, and of the pages'
+// literal displays that show no output.
+std::vector<block_command> commands_without_output()
+{
+    std::vector<block_command> found;
+    bool in_sh = false;
+    for (const std::string& line : lines_of(README)) {
+        if (line.rfind("```", 0) == 0) {
+            in_sh = line == "```sh";
+        } else if (in_sh && !line.empty()) {
+            found.push_back({"README", line});
+        }
+    }
+    for (const char* name : {"list_demo", "chain_demo", "elem_demo"}) {
+        std::vector<example> shown;
+        bool in_display = false;
+        for (const std::string& raw : all_lines(read_page(name))) {
+            if (!in_display) {
+                in_display = raw.rfind(".Bd -literal", 0) == 0;
+            } else if (raw == ".Ed") {
+                in_display = false;
+            } else if (const std::string line = unescaped(raw); line.rfind("$ ", 0) == 0) {
+                shown.push_back({line.substr(2), ""});
+            } else if (!shown.empty()) {
+                shown.back().output += line;
+            }
+        }
+        for (const example& e : shown) {
+            if (e.output.empty()) {
+                found.push_back({name, e.command});
+            }
+        }
+    }
+    return found;
+}
+
+// The README's ```cmake block.
+std::string cmake_snippet()
+{
+    std::string snippet;
+    bool in_block = false;
+    for (const std::string& line : lines_of(README)) {
+        if (line.rfind("```", 0) == 0) {
+            in_block = line == "```cmake";
+        } else if (in_block) {
+            snippet += line + "\n";
+        }
+    }
+    return snippet;
+}
+
+std::string quoted_for_shell(const std::string& text)
+{
+    std::string quoted = "'";
+    for (const char c : text) {
+        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    }
+    return quoted + "'";
+}
+
+run_result run_in(const std::string& folder, const std::string& command)
+{
+    run_options options;
+    options.args = {"-c", command};
+    // As the README says, for pkg-config; CMake is given the install below.
+    options.env = {"PKG_CONFIG_PATH=DIR/lib/pkgconfig", "PKG_CONFIG_LIBDIR", "LC_ALL=C.UTF-8"};
+    options.working_directory = folder;
+    return run_program("/bin/bash", options);
+}
+
+// A made program writes what the program it stands for writes.
+void check_made(const std::string& made)
+{
+    SCOPED_TRACE("made " + made);
+    ASSERT_EQ(access(made.c_str(), X_OK), 0);
+    const auto like = made_programs.find(std::filesystem::path(made).filename().string());
+    const run_result r = run({made.c_str()});
+    EXPECT_EQ(r.exit_code, 0);
+    if (like != made_programs.end()) {
+        const run_result expected = run({like->second});
+        EXPECT_EQ(r.out, expected.out);
+        EXPECT_EQ(r.err, expected.err);
+    }
+}
+
+// The README's clone after the Quick start: the sources beside build/.
+void lay_out_clone(const std::string& folder)
+{
+    for (const auto& entry : std::filesystem::directory_iterator(SOURCE_DIR)) {
+        const std::string name = entry.path().filename().string();
+        if (name != ".git" && name.rfind("build", 0) != 0 && !std::filesystem::exists(folder + "/" + name)) {
+            std::filesystem::create_symlink(entry.path(), folder + "/" + name);
+        }
+    }
+}
+
+TEST(docs, every_command_shown_without_output_runs_and_does_what_it_says)
+{
+    if (std::string(INSTALL_LIBDIR) != "lib" || *LINK_FLAG != '\0') {
+        GTEST_SKIP() << "the README's commands are those of the Quick start's build, whose objects install to "
+                        "DIR/lib and link without a sanitizer";
+    }
+    const clone_like clone;
+    lay_out_clone(clone.path());
+    // The pages' commands run in a folder of a user of the installed package.
+    const std::string elsewhere = clone.path() + "/elsewhere";
+    std::filesystem::create_directory(elsewhere);
+    std::size_t run_here = 0;
+    for (const block_command& c : commands_without_output()) {
+        SCOPED_TRACE(c.document + ": " + c.command);
+        if (c.command.rfind(package_install, 0) == 0) {
+            continue;
+        }
+        if (const auto reason = commands_not_run.find(c.command); reason != commands_not_run.end()) {
+            // Not run; the presets it names exist.
+            static const std::regex preset("--preset ([a-z-]+)");
+            for (std::sregex_iterator it(c.command.begin(), c.command.end(), preset), end; it != end; ++it) {
+                const run_result listed = run_program(CMAKE_COMMAND, [&] {
+                    run_options o;
+                    o.args = {"--list-presets=all"};
+                    o.working_directory = SOURCE_DIR;
+                    return o;
+                }());
+                EXPECT_NE(listed.out.find("\"" + (*it)[1].str() + "\""), std::string::npos) << reason->second;
+            }
+            continue;
+        }
+        std::string command = c.command;
+        std::string folder = clone.path();
+        if (c.document != "README") {
+            folder = elsewhere;
+            for (std::size_t at = command.find(debian_libdir); at != std::string::npos;
+                 at = command.find(debian_libdir)) {
+                command.replace(at, debian_libdir.size(), quoted_for_shell(clone.path() + "/DIR/lib/"));
+            }
+        }
+        const run_result r = run_in(folder, command);
+        ASSERT_EQ(r.exit_code, 0) << r.out << r.err;
+        ++run_here;
+        static const std::regex output(R"((^| )-o ([^ ]+))");
+        std::smatch made;
+        if (std::regex_search(command, made, output)) {
+            check_made(folder + "/" + made[2].str());
+        }
+        if (command.rfind("cmake --install ", 0) == 0) {
+            std::istringstream programs(LISTS_PROGRAMS);
+            for (std::string name; programs >> name;) {
+                const std::string installed = folder + "/DIR/bin/" + name;
+                EXPECT_EQ(run({installed.c_str(), {"--version"}}).out.rfind(name + " (lists) " LISTS_VERSION "\n", 0),
+                          0U)
+                    << installed;
+            }
+        }
+    }
+    EXPECT_GE(run_here, 5U);
+
+    // The CMake snippet, in a project of one program built against the install.
+    const std::string app = clone.path() + "/app";
+    std::filesystem::create_directory(app);
+    {
+        std::ofstream project(app + "/CMakeLists.txt");
+        project << "cmake_minimum_required(VERSION 3.25)\nproject(app CXX)\nset(CMAKE_CXX_STANDARD 17)\n"
+                << "add_executable(app \"" << SOURCE_DIR << "/tests/installed/wenzel_client.cpp\")\n"
+                << cmake_snippet();
+    }
+    const std::string configure =
+        quoted_for_shell(CMAKE_COMMAND) + " -S app -B app/build -G " + quoted_for_shell(CMAKE_GENERATOR) +
+        " -DCMAKE_CXX_COMPILER=" + quoted_for_shell(CXX_COMPILER) + " -DCMAKE_PREFIX_PATH=\"$PWD/DIR\" && " +
+        quoted_for_shell(CMAKE_COMMAND) + " --build app/build";
+    const run_result built = run_in(clone.path(), configure);
+    ASSERT_EQ(built.exit_code, 0) << cmake_snippet() << built.out << built.err;
+    check_made(app + "/build/app");
+}
+
 }  // namespace
