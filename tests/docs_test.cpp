@@ -258,10 +258,22 @@ private:
     std::filesystem::path path_;
 };
 
+// The README's clone after the Quick start: the sources beside build/.
+void lay_out_clone(const std::string& folder)
+{
+    for (const auto& entry : std::filesystem::directory_iterator(SOURCE_DIR)) {
+        const std::string name = entry.path().filename().string();
+        if (name != ".git" && name.rfind("build", 0) != 0 && !std::filesystem::exists(folder + "/" + name)) {
+            std::filesystem::create_symlink(entry.path(), folder + "/" + name);
+        }
+    }
+}
+
 void check_examples(const std::vector<example>& shown, std::size_t at_least)
 {
     EXPECT_GE(shown.size(), at_least);
     const clone_like folder;
+    lay_out_clone(folder.path());
     for (const example& e : shown) {
         SCOPED_TRACE(e.command);
         const run_result r = run_shown(e.command, folder.path());
@@ -1306,17 +1318,6 @@ void check_made(const std::string& made)
         const run_result expected = run({like->second});
         EXPECT_EQ(r.out, expected.out);
         EXPECT_EQ(r.err, expected.err);
-    }
-}
-
-// The README's clone after the Quick start: the sources beside build/.
-void lay_out_clone(const std::string& folder)
-{
-    for (const auto& entry : std::filesystem::directory_iterator(SOURCE_DIR)) {
-        const std::string name = entry.path().filename().string();
-        if (name != ".git" && name.rfind("build", 0) != 0 && !std::filesystem::exists(folder + "/" + name)) {
-            std::filesystem::create_symlink(entry.path(), folder + "/" + name);
-        }
     }
 }
 

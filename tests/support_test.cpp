@@ -58,9 +58,15 @@ std::optional<run_result> checked_run(const std::vector<std::string>& args)
     if (access("/usr/bin/valgrind", X_OK) != 0) {
         return std::nullopt;
     }
+    const char* was = std::getenv("LISTS_TEST_MEMCHECK");
+    const std::optional<std::string> before = was != nullptr ? std::optional<std::string>(was) : std::nullopt;
     setenv("LISTS_TEST_MEMCHECK", "1", 1);
     r = run_program(PROBE, with_args(args));
-    unsetenv("LISTS_TEST_MEMCHECK");
+    if (before) {
+        setenv("LISTS_TEST_MEMCHECK", before->c_str(), 1);
+    } else {
+        unsetenv("LISTS_TEST_MEMCHECK");
+    }
     return r;
 }
 
@@ -84,6 +90,18 @@ TEST(support, a_memory_checker_counts_bytes_and_blocks_of_a_large_leak)
     EXPECT_FALSE(leaks_exactly(checker_alone, 1500, 2));
     EXPECT_FALSE(leaks_exactly(checker_alone, 3, 1000));
     EXPECT_FALSE(leaks_exactly(checker_alone, 2, 24));
+}
+
+// The memcheck lane runs the programs under valgrind.
+TEST(support, the_memcheck_lane_runs_the_programs_under_valgrind)
+{
+    const char* memcheck = std::getenv("LISTS_TEST_MEMCHECK");
+    if (memcheck == nullptr || std::string(memcheck) != "1") {
+        GTEST_SKIP() << "not the memcheck lane";
+    }
+    const run_result r = run_program(PROBE, with_args({"leak"}));
+    EXPECT_TRUE(r.checked);
+    EXPECT_NE(r.checker_report.find("HEAP SUMMARY:"), std::string::npos) << r.checker_report;
 }
 
 TEST(support, a_memory_checker_reports_a_memory_error)
