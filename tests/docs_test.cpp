@@ -116,11 +116,7 @@ page read_page(const std::string& name)
 // Every line of a page's sections, in their order on the page.
 std::vector<std::string> all_lines(const page& p)
 {
-    std::vector<std::string> lines;
-    for (const std::string& line : lines_of(std::string(PAGES) + "/" + p.name + ".1")) {
-        lines.push_back(line);
-    }
-    return lines;
+    return lines_of(std::string(PAGES) + "/" + p.name + ".1");
 }
 
 // The argument of a macro line: a quoted string, or the rest of the line.
@@ -263,8 +259,9 @@ void lay_out_clone(const std::string& folder)
 {
     for (const auto& entry : std::filesystem::directory_iterator(SOURCE_DIR)) {
         const std::string name = entry.path().filename().string();
-        if (name != ".git" && name.rfind("build", 0) != 0 && !std::filesystem::exists(folder + "/" + name)) {
-            std::filesystem::create_symlink(entry.path(), folder + "/" + name);
+        const std::filesystem::path link = std::filesystem::path(folder) / name;
+        if (name != ".git" && name.rfind("build", 0) != 0 && !std::filesystem::exists(link)) {
+            std::filesystem::create_symlink(entry.path(), link);
         }
     }
 }
@@ -1372,7 +1369,7 @@ TEST(docs, every_command_shown_without_output_runs_and_does_what_it_says)
         if (command.rfind("cmake --install ", 0) == 0) {
             std::istringstream programs(LISTS_PROGRAMS);
             for (std::string name; programs >> name;) {
-                const std::string installed = folder + "/DIR/bin/" + name;
+                const std::string installed = (std::filesystem::path(folder) / "DIR" / "bin" / name).string();
                 EXPECT_EQ(run({installed.c_str(), {"--version"}}).out.rfind(name + " (lists) " LISTS_VERSION "\n", 0),
                           0U)
                     << installed;

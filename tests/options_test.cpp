@@ -152,7 +152,9 @@ TEST(options, near_misses_are_usage_errors)
             SCOPED_TRACE(std::string(p.name) + " " + arg);
             const run_result r = run_with(p, {arg});
             EXPECT_EQ(r.out, "");
-            EXPECT_EQ(r.err, named("NAME: nieznana opcja '" + arg + "'\n" + see_help, p.name));
+            std::string expected = "NAME: nieznana opcja '";
+            expected.append(arg).append("'\n").append(see_help);
+            EXPECT_EQ(r.err, named(expected, p.name));
             EXPECT_EQ(r.exit_code, 2);
             EXPECT_EQ(r.input_consumed, 0);
         }
