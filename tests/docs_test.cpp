@@ -96,12 +96,18 @@ struct page {
     std::map<std::string, std::vector<std::string>> sections;
 };
 
+// The file of a page: NAME.1 for a program's, else the name as given.
+std::string page_file(const std::string& name)
+{
+    return name.find('.') == std::string::npos ? name + ".1" : name;
+}
+
 page read_page(const std::string& name)
 {
     page p;
     p.name = name;
     std::vector<std::string>* section = nullptr;
-    for (const std::string& line : lines_of(std::string(PAGES) + "/" + name + ".1")) {
+    for (const std::string& line : lines_of(std::string(PAGES) + "/" + page_file(name))) {
         if (line.rfind(".Os ", 0) == 0) {
             p.os = line.substr(4);
         } else if (line.rfind(".Sh ", 0) == 0) {
@@ -116,7 +122,7 @@ page read_page(const std::string& name)
 // Every line of a page's sections, in their order on the page.
 std::vector<std::string> all_lines(const page& p)
 {
-    return lines_of(std::string(PAGES) + "/" + p.name + ".1");
+    return lines_of(std::string(PAGES) + "/" + page_file(p.name));
 }
 
 // The argument of a macro line: a quoted string, or the rest of the line.
@@ -185,8 +191,8 @@ struct example {
     std::string output;
 };
 
-// The commands of the literal displays of the given lines that show their
-// output: each line "$ command", then the lines it writes.
+// The commands of the literal displays of the given lines: each line
+// "$ command", then the lines it writes, if any.
 std::vector<example> examples(const std::vector<std::string>& lines, const std::string& start, const std::string& end,
                               bool roff)
 {
@@ -208,8 +214,6 @@ std::vector<example> examples(const std::vector<std::string>& lines, const std::
             found.back().output += line + "\n";
         }
     }
-    found.erase(std::remove_if(found.begin(), found.end(), [](const example& e) { return e.output.empty(); }),
-                found.end());
     return found;
 }
 
@@ -225,7 +229,8 @@ run_result run_shown(const std::string& command, const std::string& folder)
     options.stdout_on_terminal = true;
     options.stderr_on_terminal = true;
     options.working_directory = folder;
-    return run_program("/bin/sh", options);
+    // bash, the shell of a user's terminal: the commands may use its braces.
+    return run_program("/bin/bash", options);
 }
 
 // A scratch folder whose build/ is the build tree, as in a clone after the
@@ -266,15 +271,91 @@ void lay_out_clone(const std::string& folder)
     }
 }
 
-void check_examples(const std::vector<example>& shown, std::size_t at_least)
+std::string quoted_for_shell(const std::string& text)
+{
+    std::string quoted = "'";
+    for (const char c : text) {
+        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    }
+    return quoted + "'";
+}
+
+// An install of the build tree, made once, for the commands that name the
+// installed files.
+std::string installed_tree()
+{
+    struct tree {
+        std::string path;
+        tree()
+        {
+            std::string pattern = temporary_folder() + "/lists-docs-install-XXXXXX";
+            if (mkdtemp(pattern.data()) == nullptr) {
+                throw std::runtime_error("mkdtemp failed");
+            }
+            path = pattern;
+            run_options install;
+            install.args = {"--install", BUILD_DIR, "--prefix", path + "/DIR"};
+            const run_result r = run_program(CMAKE_COMMAND, install);
+            if (r.exit_code != 0) {
+                throw std::runtime_error("cmake --install failed: " + r.out + r.err);
+            }
+        }
+        ~tree()
+        {
+            std::error_code ignored;
+            std::filesystem::remove_all(path, ignored);
+        }
+        tree(const tree&) = delete;
+        tree& operator=(const tree&) = delete;
+    };
+    static const tree made;
+    return made.path + "/DIR";
+}
+
+// Where a page names the folder of the Debian package's objects, the
+// command runs against an install of this build; the objects of a sanitizer
+// build link with the sanitizers' runtime.
+const std::string debian_libdir = "/usr/lib/x86_64-linux-gnu/";
+
+std::string against_this_build(std::string command)
+{
+    if (command.find(debian_libdir) == std::string::npos) {
+        return command;
+    }
+    for (std::size_t at = command.find(debian_libdir); at != std::string::npos; at = command.find(debian_libdir)) {
+        command.replace(at, debian_libdir.size(), quoted_for_shell(installed_tree() + "/" INSTALL_LIBDIR "/"));
+    }
+    if (*LINK_FLAG != '\0') {
+        command.insert(command.find(' '), std::string(" ") + LINK_FLAG);
+    }
+    return command;
+}
+
+void check_made(const std::string& made);
+
+// Runs the commands in order, as one session in one folder: each writes
+// what is shown after it, byte for byte; one that shows nothing succeeds,
+// and a program it makes runs as the one it stands for.
+void check_examples(const std::vector<example>& shown, std::size_t at_least, bool in_clone = true)
 {
     EXPECT_GE(shown.size(), at_least);
     const clone_like folder;
-    lay_out_clone(folder.path());
+    if (in_clone) {
+        lay_out_clone(folder.path());
+    }
     for (const example& e : shown) {
         SCOPED_TRACE(e.command);
-        const run_result r = run_shown(e.command, folder.path());
+        const std::string command = in_clone ? e.command : against_this_build(e.command);
+        const run_result r = run_shown(command, folder.path());
         EXPECT_EQ(r.out, e.output);
+        if (e.output.empty()) {
+            EXPECT_EQ(r.exit_code, 0);
+            static const std::regex output(R"((^| )-o ([^ ]+))");
+            std::smatch made;
+            if (std::regex_search(command, made, output)) {
+                check_made(folder.path() + "/" + made[2].str());
+            }
+        }
     }
 }
 
@@ -459,7 +540,8 @@ TEST_P(pages, state_the_exit_statuses_of_real_runs)
 
 TEST_P(pages, show_examples_that_run_as_shown)
 {
-    check_examples(examples(all_lines(read_page(GetParam().name)), ".Bd -literal", ".Ed", true), GetParam().examples);
+    check_examples(examples(all_lines(read_page(GetParam().name)), ".Bd -literal", ".Ed", true), GetParam().examples,
+                   false);
 }
 
 TEST_P(pages, name_the_project_and_its_version)
@@ -469,6 +551,22 @@ TEST_P(pages, name_the_project_and_its_version)
 
 INSTANTIATE_TEST_SUITE_P(docs, pages, ::testing::ValuesIn(with_trace_runs(facts())),
                          ::testing::PrintToStringParamName());
+
+// The pages that are not a program's: their displays run as well.
+TEST(docs, the_other_pages_show_commands_that_run_as_shown)
+{
+    std::size_t pages = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(PAGES)) {
+        const std::string file = entry.path().filename().string();
+        if (file.size() > 2 && file.substr(file.size() - 2) == ".1") {
+            continue;
+        }
+        SCOPED_TRACE(file);
+        ++pages;
+        check_examples(examples(all_lines(read_page(file)), ".Bd -literal", ".Ed", true), 0, false);
+    }
+    EXPECT_GE(pages, 1U);
+}
 
 TEST(docs, the_readme_shows_commands_that_run_as_shown)
 {
@@ -554,6 +652,9 @@ std::string everything_written(const program_facts& f, const char* path)
     runs.push_back({path, {"--draw"}, values});
     runs.push_back({path, {"--help"}});
     runs.push_back({path, {"--version"}});
+    // Arguments quoted in a usage error: every escape, and one too long.
+    runs.push_back({path, {"--\x1b\n\r\t'\\\xc4\x85"}});
+    runs.push_back({path, {std::string(2000, 'x')}});
     std::string all;
     for (const run_of& how : runs) {
         run_options options;
@@ -615,6 +716,7 @@ std::string regex_escaped(const std::string& text)
 const std::map<std::string, std::string> not_the_programs_texts = {
     {"%d", "the conversion of scanf(3) that the reader follows"},
     {"...", "the pages' placeholder for a value"},
+    {"2>&1", "a shell's redirection"},
     {"terminate called without an active exception",
      "the C++ runtime's own words, when memory is exhausted before the program starts"},
 };
@@ -644,21 +746,26 @@ TEST_P(pages, quote_only_texts_that_the_program_writes)
 }
 
 // Every option a page names is one the program reads: it is no usage error.
+// An option shown with a file is given one in a scratch folder.
 TEST_P(pages, name_only_options_that_the_program_reads)
 {
     const program_facts& f = GetParam();
-    static const std::regex option(R"(Fl Fl ([a-z][a-z-]*))");
-    std::set<std::string> named;
+    static const std::regex option(R"(Fl Fl ([a-z][a-z-]*)( Ns = Ns Ar [A-Z]+)?)");
+    std::map<std::string, bool> named;  // with a file
     for (const std::string& line : all_lines(read_page(f.name))) {
         for (std::sregex_iterator it(line.begin(), line.end(), option), end; it != end; ++it) {
-            named.insert("--" + (*it)[1].str());
+            named["--" + (*it)[1].str()] |= (*it)[2].matched;
         }
     }
-    EXPECT_EQ(named, (std::set<std::string>{"--draw", "--help", "--version"}));
-    for (const std::string& name : named) {
+    for (const char* always : {"--draw", "--help", "--version"}) {
+        EXPECT_EQ(named.count(always), 1U) << always;
+    }
+    const clone_like folder;
+    for (const auto& [name, with_file] : named) {
         SCOPED_TRACE(name);
-        const run_result r = run({f.writing.front().path, {name}, values});
-        EXPECT_EQ(r.exit_code, 0);
+        const std::string arg = with_file ? name + "=" + folder.path() + "/file" : name;
+        const run_result r = run({f.writing.front().path, {arg}, values});
+        EXPECT_EQ(r.exit_code, 0) << r.err;
         EXPECT_EQ(r.err.find("nieznana opcja"), std::string::npos);
     }
 }
@@ -764,15 +871,38 @@ void usage_status(const char* path)
     EXPECT_EQ(r.out, "");
 }
 
-// "Follows each of the two above": both usage errors, two lines each.
-void two_usage_errors(const char* path)
+// "Follows each of the three above": the three usage errors, two lines each.
+void three_usage_errors(const char* path)
 {
     const std::string name = std::filesystem::path(path).filename().string();
-    for (const std::vector<std::string>& args : {std::vector<std::string>{"--nope"}, std::vector<std::string>{"x"}}) {
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"--nope"}, std::vector<std::string>{"x"}, std::vector<std::string>{"--trace"}}) {
         const std::vector<std::string> lines = split_lines(run({path, args}).err);
         ASSERT_EQ(lines.size(), 2U);
         EXPECT_EQ(lines[1], "Wiecej informacji: " + name + " --help");
     }
+}
+
+void octal_escapes(const char* path)
+{
+    EXPECT_NE(run({path, {"--\x1b"}}).err.find("$'--\\033'"), std::string::npos);
+}
+
+void long_arguments(const char* path)
+{
+    const std::string whole(1024, 'x');
+    EXPECT_NE(run({path, {whole}}).err.find("'" + whole + "'"), std::string::npos);
+    const std::string err = run({path, {whole + "yz"}}).err;
+    EXPECT_NE(err.find("'" + whole + "'...\n"), std::string::npos) << err;
+}
+
+// A lone sign fails its read alone: the values after it are read.
+void lone_sign(const char* path)
+{
+    const run_result r = run({path, {}, "1 - 2 3 4 5\n"});
+    EXPECT_EQ(r.err, "nie odczytalem liczby \nnie mam czego kasowac \n");
+    EXPECT_NE(r.out.find("\n0\n1\n1\n2\n3\n4\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("Szukam 5\n"), std::string::npos) << r.out;
 }
 
 const std::string dialogue_prompts = "Podaj costam:\nPodaj costam:\nPodaj costam:\nPodaj costam:\nPodaj costam:\n";
@@ -975,6 +1105,12 @@ void four_operations(const char* path)
               4);
 }
 
+void trace_page(const char* path)
+{
+    (void)path;
+    EXPECT_NE(file_text(std::string(PAGES) + "/lists-trace.5").find(".Dt LISTS-TRACE 5\n"), std::string::npos);
+}
+
 const std::vector<claim>& readme_claims()
 {
     static const std::vector<claim> all = {
@@ -993,6 +1129,8 @@ const std::vector<claim>& readme_claims()
         {"README", "the second builds and runs every test", second_command},
         {"README", "two clones built", two_clones},
         {"README", "its four", four_operations},
+        {"README", "lists-trace(5)", trace_page},
+        {"README", "man/lists-trace.5", trace_page},
     };
     return all;
 }
@@ -1003,7 +1141,9 @@ const std::vector<claim>& claims()
         {"", "exits with status 2", usage_status},
         {"", "80 when it is unset or not a positive number", default_width},
         {"", "the status 153 or 141", killing_signals},
-        {"", "Follows each of the two above", two_usage_errors},
+        {"", "Follows each of the three above", three_usage_errors},
+        {"", "three-digit octal escapes", octal_escapes},
+        {"", "an argument longer than 1024 bytes is shown by its first 1024", long_arguments},
         {"list_demo", "list of five integers", five_prompts},
         {"list_demo", "five times", five_prompts},
         {"list_demo", "the five values", five_prompts},
@@ -1012,6 +1152,7 @@ const std::vector<claim>& claims()
         {"list_demo", "the end of input before the sixth number", sixth_number},
         {"list_demo", "a search for 0 deletes the first value typed", search_for_zero},
         {"list_demo", "in place of the second value", second_value},
+        {"list_demo", "the sixth, 5, is in no record", lone_sign},
         {"chain_demo", "the values 9 down to 0", nine_down_to_zero},
         {"chain_demo", "A node holding 0 counts as empty", zero_counts_as_empty},
         {"chain_demo", "the tenth node holds 0", zero_counts_as_empty},
@@ -1044,14 +1185,15 @@ std::vector<std::string> numbers_in(const prose_line& line)
         return {};  // the sections of references; the statuses, which their own test reads
     }
     // Quoted texts are the program's own, which their own test reads.
-    static const std::regex names(R"(UTF-8|ISO-8859-2|Ql "([^"]|"")*")");
+    static const std::regex names(R"(UTF-8|ISO-8859-2|Ql "([^"]|"")*"|Ql [^ ]+)");
     static const std::regex number(
         R"(\b([0-9]+|two|three|four|five|six|seven|eight|nine|ten|eleven|twelve|second|third|fourth|fifth|sixth|seventh|eighth|ninth|tenth)\b)",
         std::regex::icase);
     // The project's version, wherever it stands, is the project's; the
     // package lists are checked against .ci/packages.txt.
     static const std::regex version(regex_escaped(LISTS_VERSION) + "|`apt-get install [^`]*`");
-    const std::string text = std::regex_replace(std::regex_replace(line.text, names, ""), version, "");
+    const std::string whole = (line.macro.empty() ? "" : line.macro.substr(1) + " ") + line.text;
+    const std::string text = std::regex_replace(std::regex_replace(whole, names, ""), version, "");
     std::vector<std::string> found;
     for (std::sregex_iterator it(text.begin(), text.end(), number), end; it != end; ++it) {
         found.push_back(it->str());
@@ -1104,14 +1246,16 @@ TEST_P(pages, state_numbers_that_runs_show)
     check_numbers(f.name, f.writing.front().path, page_prose(read_page(f.name)));
 }
 
-// The pictures drawn in the locale that `name` alone names, the other
-// locale variables unset.
+// What a terminal shows of a run with pictures in the locale that `name`
+// alone names, the other locale variables unset.
 std::string drawn_in_locale(const char* path, const std::string& name, const std::string& locale)
 {
     run_options options;
     options.args = {"--draw"};
     options.input = values;
     options.env = {"LC_ALL", "LC_CTYPE", "LANG", name + "=" + locale};
+    options.stdout_on_terminal = true;
+    options.stderr_on_terminal = true;
     return run_program(path, options).out;
 }
 
@@ -1198,11 +1342,12 @@ TEST(docs, the_readme_names_environment_variables_that_do_what_it_says)
     check_variables(named, nullptr, 5);
 }
 
-// Every command that the README and the pages show is run. Those that show
-// their output are compared above; those without are run here, in a folder
-// like a clone after the Quick start (the sources, build/ the build tree),
-// and must succeed and make what they say they make. Only these are not run,
-// each for its reason; every other command is run by construction.
+// Every command that the README and the pages show is run. The displays of
+// the pages and the README's console blocks run above, a session each; the
+// README's ```sh commands run here, in a folder like a clone after the Quick
+// start (the sources, build/ the build tree), and must succeed and make what
+// they say they make. Only these are not run, each for its reason; every
+// other command is run by construction.
 const std::map<std::string, std::string> commands_not_run = {
     {"cmake --preset default && cmake --build --preset programs && build/list_demo/list_demo",
      "the Quick start that made the build tree this runs in; bench/first_minute runs it from fresh clones"},
@@ -1214,10 +1359,6 @@ const std::map<std::string, std::string> commands_not_run = {
 // Installs packages as root: each list is checked against .ci/packages.txt,
 // which .ci/run installs.
 const std::string package_install = "apt-get install ";
-
-// Where a page names the folders of the Debian package, the command runs
-// against an install of this build.
-const std::string debian_libdir = "/usr/lib/x86_64-linux-gnu/";
 
 // What a made program must write: that of the program it stands for, or of
 // one run with the given arguments.
@@ -1233,8 +1374,7 @@ struct block_command {
     std::string command;
 };
 
-// The commands of the README's ```sh blocks, a line each, and of the pages'
-// literal displays that show no output.
+// The commands of the README's ```sh blocks, a line each.
 std::vector<block_command> commands_without_output()
 {
     std::vector<block_command> found;
@@ -1244,26 +1384,6 @@ std::vector<block_command> commands_without_output()
             in_sh = line == "```sh";
         } else if (in_sh && !line.empty()) {
             found.push_back({"README", line});
-        }
-    }
-    for (const char* name : {"list_demo", "chain_demo", "elem_demo"}) {
-        std::vector<example> shown;
-        bool in_display = false;
-        for (const std::string& raw : all_lines(read_page(name))) {
-            if (!in_display) {
-                in_display = raw.rfind(".Bd -literal", 0) == 0;
-            } else if (raw == ".Ed") {
-                in_display = false;
-            } else if (const std::string line = unescaped(raw); line.rfind("$ ", 0) == 0) {
-                shown.push_back({line.substr(2), ""});
-            } else if (!shown.empty()) {
-                shown.back().output += line;
-            }
-        }
-        for (const example& e : shown) {
-            if (e.output.empty()) {
-                found.push_back({name, e.command});
-            }
         }
     }
     return found;
@@ -1282,15 +1402,6 @@ std::string cmake_snippet()
         }
     }
     return snippet;
-}
-
-std::string quoted_for_shell(const std::string& text)
-{
-    std::string quoted = "'";
-    for (const char c : text) {
-        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    }
-    return quoted + "'";
 }
 
 run_result run_in(const std::string& folder, const std::string& command)
@@ -1326,9 +1437,6 @@ TEST(docs, every_command_shown_without_output_runs_and_does_what_it_says)
     }
     const clone_like clone;
     lay_out_clone(clone.path());
-    // The pages' commands run in a folder of a user of the installed package.
-    const std::string elsewhere = clone.path() + "/elsewhere";
-    std::filesystem::create_directory(elsewhere);
     std::size_t run_here = 0;
     for (const block_command& c : commands_without_output()) {
         SCOPED_TRACE(c.document + ": " + c.command);
@@ -1349,15 +1457,8 @@ TEST(docs, every_command_shown_without_output_runs_and_does_what_it_says)
             }
             continue;
         }
-        std::string command = c.command;
-        std::string folder = clone.path();
-        if (c.document != "README") {
-            folder = elsewhere;
-            for (std::size_t at = command.find(debian_libdir); at != std::string::npos;
-                 at = command.find(debian_libdir)) {
-                command.replace(at, debian_libdir.size(), quoted_for_shell(clone.path() + "/DIR/lib/"));
-            }
-        }
+        const std::string& command = c.command;
+        const std::string folder = clone.path();
         const run_result r = run_in(folder, command);
         ASSERT_EQ(r.exit_code, 0) << r.out << r.err;
         ++run_here;
@@ -1376,7 +1477,7 @@ TEST(docs, every_command_shown_without_output_runs_and_does_what_it_says)
             }
         }
     }
-    EXPECT_GE(run_here, 5U);
+    EXPECT_GE(run_here, 4U);
 
     // The CMake snippet, in a project of one program built against the install.
     const std::string app = clone.path() + "/app";
