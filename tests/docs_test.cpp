@@ -647,7 +647,8 @@ std::vector<prose_line> readme_prose()
 // version.
 std::string everything_written(const program_facts& f, const char* path)
 {
-    std::vector<run_of> runs = f.writing;
+    std::vector<run_of> runs;
+    std::copy_if(f.writing.begin(), f.writing.end(), std::back_inserter(runs), can_run);
     runs.push_back({path, {}, values});
     runs.push_back({path, {"--draw"}, values});
     runs.push_back({path, {"--help"}});
@@ -727,9 +728,13 @@ TEST_P(pages, quote_only_texts_that_the_program_writes)
     const program_facts& f = GetParam();
     const page p = read_page(f.name);
     const std::string written = everything_written(f, f.writing.front().path);
+    // The messages of runs that this build cannot make are the DIAGNOSTICS
+    // test's to account for.
+    const bool all_run = std::all_of(f.writing.begin(), f.writing.end(), can_run);
+    const std::set<std::string> messages = quoted_messages(p);
     std::size_t checked = 0;
     for (const std::string& text : quoted_texts(p)) {
-        if (not_the_programs_texts.count(text) != 0) {
+        if (not_the_programs_texts.count(text) != 0 || (!all_run && messages.count(text) != 0)) {
             continue;
         }
         std::string pattern = regex_escaped(text);

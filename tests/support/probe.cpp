@@ -66,7 +66,8 @@ int main(int argc, char** argv)
             return 1;
         }
         const volatile std::size_t end = 20;
-        block[end] = 1;  // cppcheck-suppress arrayIndexOutOfBounds ; the overrun is what this is for
+        volatile unsigned char* bytes = block;
+        bytes[end] = 1;  // cppcheck-suppress arrayIndexOutOfBounds ; the overrun is what this is for
         last_block = block;
         std::free(block);
     } else if (std::strcmp(what, "tidy") == 0) {
