@@ -43,6 +43,15 @@ std::vector<std::string> lines_of(const std::string& path)
     return lines;
 }
 
+std::string file_text(const std::string& path)
+{
+    std::string text;
+    for (const std::string& line : lines_of(path)) {
+        text += line + "\n";
+    }
+    return text;
+}
+
 void append_utf8(std::string& text, unsigned long code)
 {
     if (code < 0x80) {
@@ -185,10 +194,12 @@ std::map<int, std::set<std::string>> exit_conditions(const page& p)
     return conditions;
 }
 
-// A command shown with its output.
+// A command shown with its output; or a file that a page shows and names,
+// for the commands after it (command empty, output its text).
 struct example {
     std::string command;
     std::string output;
+    std::string file{};
 };
 
 // The commands of the literal displays of the given lines: each line
@@ -198,20 +209,38 @@ std::vector<example> examples(const std::vector<std::string>& lines, const std::
 {
     std::vector<example> found;
     bool in_display = false;
+    bool commands = false;
+    std::string text;  // of the last display without commands
+    static const std::regex source_file(R"(^\.Pa ([^ ]+\.(cpp|h|c))\b)");
     for (const std::string& raw : lines) {
+        std::smatch named;
+        if (!in_display && std::regex_search(raw, named, source_file) && !text.empty()) {
+            found.push_back({"", text, named[1].str()});
+            text.clear();
+        }
         if (!in_display) {
             in_display = raw.rfind(start, 0) == 0;
+            if (in_display) {
+                commands = false;
+                text.clear();
+            }
             continue;
         }
         if (raw == end) {
             in_display = false;
+            if (commands) {
+                text.clear();
+            }
             continue;
         }
         const std::string line = roff ? unescaped(raw) : raw;
         if (line.rfind("$ ", 0) == 0) {
             found.push_back({line.substr(2), ""});
-        } else if (!found.empty()) {
+            commands = true;
+        } else if (commands) {
             found.back().output += line + "\n";
+        } else {
+            text += line + "\n";
         }
     }
     return found;
@@ -219,13 +248,17 @@ std::vector<example> examples(const std::vector<std::string>& lines, const std::
 
 // Runs a command as a user at a UTF-8 terminal of 80 columns would, the
 // programs found on PATH, and gives what the terminal shows.
-run_result run_shown(const std::string& command, const std::string& folder)
+run_result run_shown(const std::string& command, const std::string& folder, bool installed = false)
 {
     run_options options;
     options.args = {"-c", command};
     const char* path = std::getenv("PATH");
     options.env = {"PATH=" + std::string(PROGRAM_FOLDERS) + ":" + (path != nullptr ? path : "/usr/bin:/bin"),
                    "LC_ALL=C.UTF-8", "COLUMNS"};
+    if (installed) {
+        options.env.insert(options.env.end(),
+                           {"PKG_CONFIG_PATH=usr/" INSTALL_LIBDIR "/pkgconfig", "PKG_CONFIG_LIBDIR"});
+    }
     options.stdout_on_terminal = true;
     options.stderr_on_terminal = true;
     options.working_directory = folder;
@@ -312,21 +345,19 @@ std::string installed_tree()
     return made.path + "/DIR";
 }
 
-// Where a page names the folder of the Debian package's objects, the
-// command runs against an install of this build; the objects of a sanitizer
-// build link with the sanitizers' runtime.
+// The pages' commands are those of a user of the Debian package: they run
+// against an install of this build, seen as usr/ in their folder, its
+// pkg-config files found there; the objects of a sanitizer build link with
+// the sanitizers' runtime.
 const std::string debian_libdir = "/usr/lib/x86_64-linux-gnu/";
 
 std::string against_this_build(std::string command)
 {
-    if (command.find(debian_libdir) == std::string::npos) {
-        return command;
-    }
     for (std::size_t at = command.find(debian_libdir); at != std::string::npos; at = command.find(debian_libdir)) {
-        command.replace(at, debian_libdir.size(), quoted_for_shell(installed_tree() + "/" INSTALL_LIBDIR "/"));
+        command.replace(at, debian_libdir.size(), "usr/" INSTALL_LIBDIR "/");
     }
-    if (*LINK_FLAG != '\0') {
-        command.insert(command.find(' '), std::string(" ") + LINK_FLAG);
+    if (*LINK_FLAG != '\0' && command.rfind("c++ ", 0) == 0) {
+        command.insert(3, std::string(" ") + LINK_FLAG);
     }
     return command;
 }
@@ -342,11 +373,17 @@ void check_examples(const std::vector<example>& shown, std::size_t at_least, boo
     const clone_like folder;
     if (in_clone) {
         lay_out_clone(folder.path());
+    } else {
+        std::filesystem::create_directory_symlink(installed_tree(), std::filesystem::path(folder.path()) / "usr");
     }
     for (const example& e : shown) {
+        if (!e.file.empty()) {
+            std::ofstream(std::filesystem::path(folder.path()) / e.file, std::ios::binary) << e.output;
+            continue;
+        }
         SCOPED_TRACE(e.command);
         const std::string command = in_clone ? e.command : against_this_build(e.command);
-        const run_result r = run_shown(command, folder.path());
+        const run_result r = run_shown(command, folder.path(), !in_clone);
         EXPECT_EQ(r.out, e.output);
         if (e.output.empty()) {
             EXPECT_EQ(r.exit_code, 0);
@@ -1051,15 +1088,6 @@ void three_objects(const char* path)
     EXPECT_NE(run_program(CXX_COMPILER, link).exit_code, 0);
 }
 
-std::string file_text(const std::string& path)
-{
-    std::string text;
-    for (const std::string& line : lines_of(path)) {
-        text += line + "\n";
-    }
-    return text;
-}
-
 // "three small Linux programs": the build's programs, each answering as itself.
 void three_programs(const char* path)
 {
@@ -1072,17 +1100,6 @@ void three_programs(const char* path)
     }
     std::istringstream built(LISTS_PROGRAMS);
     EXPECT_EQ(std::distance(std::istream_iterator<std::string>(built), std::istream_iterator<std::string>()), 3);
-}
-
-// The pages of the three programs, as the README names them.
-void pages_named(const char* path)
-{
-    (void)path;
-    for (const char* name : {"list_demo", "chain_demo", "elem_demo"}) {
-        std::string title = name;
-        std::transform(title.begin(), title.end(), title.begin(), [](char c) { return std::toupper(c); });
-        EXPECT_NE(file_text(std::string(PAGES) + "/" + name + ".1").find(".Dt " + title + " 1\n"), std::string::npos);
-    }
 }
 
 // The Quick start's second command is the test command.
@@ -1110,12 +1127,6 @@ void four_operations(const char* path)
               4);
 }
 
-void trace_page(const char* path)
-{
-    (void)path;
-    EXPECT_NE(file_text(std::string(PAGES) + "/lists-trace.5").find(".Dt LISTS-TRACE 5\n"), std::string::npos);
-}
-
 const std::vector<claim>& readme_claims()
 {
     static const std::vector<claim> all = {
@@ -1128,14 +1139,9 @@ const std::vector<claim>& readme_claims()
         {"README", "grows to ten nodes", [](const char*) { ten_nodes(CHAIN_DEMO); }},
         {"README", "a list of ten elements", [](const char*) { numbers_zero_to_nine(ELEM_DEMO); }},
         {"README", "from its three objects", [](const char*) { three_objects(ELEM_DEMO); }},
-        {"README", "man/list_demo.1", pages_named},
-        {"README", "man/chain_demo.1", pages_named},
-        {"README", "man/elem_demo.1", pages_named},
         {"README", "the second builds and runs every test", second_command},
         {"README", "two clones built", two_clones},
         {"README", "its four", four_operations},
-        {"README", "lists-trace(5)", trace_page},
-        {"README", "man/lists-trace.5", trace_page},
     };
     return all;
 }
@@ -1197,7 +1203,21 @@ std::vector<std::string> numbers_in(const prose_line& line)
     // The project's version, wherever it stands, is the project's; the
     // package lists are checked against .ci/packages.txt.
     static const std::regex version(regex_escaped(LISTS_VERSION) + "|`apt-get install [^`]*`");
-    const std::string whole = (line.macro.empty() ? "" : line.macro.substr(1) + " ") + line.text;
+    std::string whole = (line.macro.empty() ? "" : line.macro.substr(1) + " ") + line.text;
+    // A reference to a manual page, NAME(N), man/NAME.N or man N NAME, that
+    // names a page of man/ with that title and section.
+    static const std::regex reference(R"(([a-z_-]+)\(([0-9])\)|man/([a-z_-]+)\.([0-9])|man ([0-9]) ([a-z_-]+))");
+    for (std::smatch ref; std::regex_search(whole, ref, reference);) {
+        const std::string name = ref[1].matched ? ref[1].str() : ref[3].matched ? ref[3].str() : ref[6].str();
+        const std::string section = ref[1].matched ? ref[2].str() : ref[3].matched ? ref[4].str() : ref[5].str();
+        std::string title = name;
+        std::transform(title.begin(), title.end(), title.begin(), [](char c) { return std::toupper(c); });
+        const std::string page = std::string(PAGES) + "/" + name + "." + section;
+        const bool found = std::filesystem::exists(page) &&
+                           file_text(page).find(".Dt " + title + " " + section + "\n") != std::string::npos;
+        whole.replace(static_cast<std::size_t>(ref.position(0)), static_cast<std::size_t>(ref.length(0)),
+                      found ? name : "an unknown page " + section);
+    }
     const std::string text = std::regex_replace(std::regex_replace(whole, names, ""), version, "");
     std::vector<std::string> found;
     for (std::sregex_iterator it(text.begin(), text.end(), number), end; it != end; ++it) {
