@@ -1212,9 +1212,11 @@ std::vector<std::string> numbers_in(const prose_line& line)
         const std::string section = ref[1].matched ? ref[2].str() : ref[3].matched ? ref[4].str() : ref[5].str();
         std::string title = name;
         std::transform(title.begin(), title.end(), title.begin(), [](char c) { return std::toupper(c); });
-        const std::string page = std::string(PAGES) + "/" + name + "." + section;
-        const bool found = std::filesystem::exists(page) &&
-                           file_text(page).find(".Dt " + title + " " + section + "\n") != std::string::npos;
+        std::filesystem::path page = std::filesystem::path(PAGES) / name;
+        page += "." + section;
+        std::string header = ".Dt ";
+        header.append(title).append(" ").append(section).append("\n");
+        const bool found = std::filesystem::exists(page) && file_text(page.string()).find(header) != std::string::npos;
         whole.replace(static_cast<std::size_t>(ref.position(0)), static_cast<std::size_t>(ref.length(0)),
                       found ? name : "an unknown page " + section);
     }
