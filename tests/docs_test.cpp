@@ -1115,7 +1115,44 @@ void second_command(const char* path)
 void two_clones(const char* path)
 {
     (void)path;
-    EXPECT_EQ(count_of(file_text(std::string(SOURCE_DIR) + "/.ci/reproducible"), "\nbuild_and_install \""), 2);
+    EXPECT_EQ(count_of(file_text(std::string(SOURCE_DIR) + "/.ci/reproducible"), "git clone -q \"$root\""), 2);
+}
+
+// What .ci/machines does, which CI runs and this suite cannot: the script
+// does it.
+void other_machines(const char* path)
+{
+    (void)path;
+    const std::string script = file_text(std::string(SOURCE_DIR) + "/.ci/machines");
+    for (const char* does :
+         {"umask 077 && git clone", "bash -c 'umask 077", "-u TMPDIR", "TMPDIR=\"$work/no such folder\"", "TMPDIR=\n",
+          "TMPDIR=\"$tmp\"", "-j 2' -u TMPDIR -- taskset -c 0,1"}) {
+        EXPECT_NE(script.find(does), std::string::npos) << does;
+    }
+}
+
+// The modes of an install made under umask 077.
+void install_modes(const char* path)
+{
+    (void)path;
+    const clone_like folder;
+    run_options install;
+    install.args = {"-c", "umask 077 && \"$0\" --install \"$1\" --prefix \"$2\" >/dev/null", CMAKE_COMMAND, BUILD_DIR,
+                    folder.path() + "/DIR"};
+    ASSERT_EQ(run_program("/bin/bash", install).exit_code, 0);
+    namespace fs = std::filesystem;
+    std::size_t checked = 0;
+    for (const auto& entry : fs::recursive_directory_iterator(folder.path() + "/DIR")) {
+        const fs::perms mode = entry.symlink_status().permissions() & fs::perms::mask;
+        const bool program = entry.path().parent_path().filename() == "bin";
+        const fs::perms expected =
+            entry.is_directory() || program ? static_cast<fs::perms>(0755) : static_cast<fs::perms>(0644);
+        if (!entry.is_symlink()) {
+            EXPECT_EQ(mode, expected) << entry.path();
+            ++checked;
+        }
+    }
+    EXPECT_GE(checked, 10U);
 }
 
 void four_operations(const char* path)
@@ -1141,6 +1178,9 @@ const std::vector<claim>& readme_claims()
         {"README", "from its three objects", [](const char*) { three_objects(ELEM_DEMO); }},
         {"README", "the second builds and runs every test", second_command},
         {"README", "two clones built", two_clones},
+        {"README", "Folders and programs are 0755 and other files 0644", install_modes},
+        {"README", "user under `umask 077`", other_machines},
+        {"README", "on two cores (`.ci/machines`)", other_machines},
         {"README", "its four", four_operations},
     };
     return all;
@@ -1310,8 +1350,11 @@ const std::map<std::string, check>& variable_checks()
              EXPECT_GT(r.failed_allocations, 1);
              EXPECT_EQ(r.failed_allocations, r.allocations - 1);
          }},
-        // Set as the README says by the test that runs its commands.
+        // Set as the README says by the test that runs its commands; DIR is
+        // the README's install folder, which that test makes.
         {"CMAKE_PREFIX_PATH", [](const char*) {}},
+        {"DIR", [](const char*) {}},
+        {"TMPDIR", other_machines},
         {"PKG_CONFIG_PATH", [](const char*) {}},
         // Read by the packaging, which .ci/reproducible and .ci/packages
         // check outside this suite: here, that the packaging reads it.
