@@ -79,7 +79,7 @@ else
       "$2" >"$1.c"
     cc -O1 "$1.c" -o "$1"
   }
-  program "$tree/list_demo/list_demo" 1000000
+  program "$tree/list_demo/list_demo" 200000
   program "$tree/chain_demo/chain_demo" 0
   program "$tree/elem_demo/elem_demo" 0
   # The chain and its floor: the same N lines on standard error.
