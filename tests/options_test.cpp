@@ -146,8 +146,27 @@ INSTANTIATE_TEST_SUITE_P(
 // near, is a usage error that names it, and nothing is read.
 TEST(options, near_misses_are_usage_errors)
 {
-    for (const std::string arg : {"--dra", "--draww", "--draw=x", "--draw=", "-draw", "--DRAW", "--Draw", "---draw",
-                                  "--help=", "-help", "--hel", "--helpx", "--version2", "--ver", "-version"}) {
+    const std::vector<std::string> near_misses = {"--dra",
+                                                  "--draww",
+                                                  "--draw=x",
+                                                  "--draw=",
+                                                  "-draw",
+                                                  "--DRAW",
+                                                  "--Draw",
+                                                  "---draw",
+                                                  "--help=",
+                                                  "-help",
+                                                  "--hel",
+                                                  "--helpx",
+                                                  "--version2",
+                                                  "--ver",
+                                                  "-version",
+                                                  "--trac=/nonexistent/f",
+                                                  "--TRACE=/nonexistent/f",
+                                                  "-trace=/nonexistent/f",
+                                                  "--tracex=/nonexistent/f",
+                                                  "--trace-=/nonexistent/f"};
+    for (const std::string& arg : near_misses) {
         for (const program& p : programs) {
             SCOPED_TRACE(std::string(p.name) + " " + arg);
             const run_result r = run_with(p, {arg});
