@@ -1400,6 +1400,27 @@ TEST_P(pages, name_environment_variables_that_the_program_reads)
     check_variables(named, f.writing.front().path, 4);
 }
 
+// Every option the README names is one that each program reads.
+TEST(docs, the_readme_names_only_options_that_the_programs_read)
+{
+    static const std::regex option("`(--[a-z][a-z-]*)(=[A-Z]+)?`");
+    std::map<std::string, bool> named;  // with a file
+    for (const prose_line& line : readme_prose()) {
+        for (std::sregex_iterator it(line.text.begin(), line.text.end(), option), end; it != end; ++it) {
+            named[(*it)[1].str()] |= (*it)[2].matched;
+        }
+    }
+    EXPECT_GE(named.size(), 2U);
+    const clone_like folder;
+    for (const auto& [name, with_file] : named) {
+        for (const char* program : {LIST_DEMO, CHAIN_DEMO, ELEM_DEMO}) {
+            SCOPED_TRACE(name + " " + program);
+            const std::string arg = with_file ? name + "=" + folder.path() + "/file" : name;
+            EXPECT_EQ(run({program, {arg}, values}).exit_code, 0);
+        }
+    }
+}
+
 TEST(docs, the_readme_names_environment_variables_that_do_what_it_says)
 {
     std::set<std::string> named;
