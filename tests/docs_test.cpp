@@ -1118,6 +1118,15 @@ void two_clones(const char* path)
     EXPECT_EQ(count_of(file_text(std::string(SOURCE_DIR) + "/.ci/reproducible"), "git clone -q \"$root\""), 2);
 }
 
+// The test presets' jobs, as the presets file sets them for ctest.
+void eight_jobs(const char* path)
+{
+    (void)path;
+    EXPECT_NE(file_text(std::string(SOURCE_DIR) + "/CMakePresets.json")
+                  .find("\"execution\": {\"noTestsAction\": \"error\", \"jobs\": 8}"),
+              std::string::npos);
+}
+
 // What .ci/machines does, which CI runs and this suite cannot: the script
 // does it.
 void other_machines(const char* path)
@@ -1177,6 +1186,7 @@ const std::vector<claim>& readme_claims()
         {"README", "a list of ten elements", [](const char*) { numbers_zero_to_nine(ELEM_DEMO); }},
         {"README", "from its three objects", [](const char*) { three_objects(ELEM_DEMO); }},
         {"README", "the second builds and runs every test", second_command},
+        {"README", "eight at a time", eight_jobs},
         {"README", "two clones built", two_clones},
         {"README", "Folders and programs are 0755 and other files 0644", install_modes},
         {"README", "user under `umask 077`", other_machines},
