@@ -11,11 +11,15 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <iterator>
 #include <map>
 #include <regex>
 #include <set>
@@ -37,6 +41,15 @@ std::vector<std::string> lines_of(const std::string& path)
         lines.push_back(line);
     }
     return lines;
+}
+
+std::string file_text(const std::string& path)
+{
+    std::string text;
+    for (const std::string& line : lines_of(path)) {
+        text += line + "\n";
+    }
+    return text;
 }
 
 void append_utf8(std::string& text, unsigned long code)
@@ -87,15 +100,23 @@ std::string unescaped(const std::string& roff)
 
 // A manual page as the lines of each of its sections.
 struct page {
+    std::string name;
     std::string os;
     std::map<std::string, std::vector<std::string>> sections;
 };
 
+// The file of a page: NAME.1 for a program's, else the name as given.
+std::string page_file(const std::string& name)
+{
+    return name.find('.') == std::string::npos ? name + ".1" : name;
+}
+
 page read_page(const std::string& name)
 {
     page p;
+    p.name = name;
     std::vector<std::string>* section = nullptr;
-    for (const std::string& line : lines_of(std::string(PAGES) + "/" + name + ".1")) {
+    for (const std::string& line : lines_of(std::string(PAGES) + "/" + page_file(name))) {
         if (line.rfind(".Os ", 0) == 0) {
             p.os = line.substr(4);
         } else if (line.rfind(".Sh ", 0) == 0) {
@@ -105,6 +126,12 @@ page read_page(const std::string& name)
         }
     }
     return p;
+}
+
+// Every line of a page's sections, in their order on the page.
+std::vector<std::string> all_lines(const page& p)
+{
+    return lines_of(std::string(PAGES) + "/" + page_file(p.name));
 }
 
 // The argument of a macro line: a quoted string, or the rest of the line.
@@ -167,53 +194,76 @@ std::map<int, std::set<std::string>> exit_conditions(const page& p)
     return conditions;
 }
 
-// A command shown with its output.
+// A command shown with its output; or a file that a page shows and names,
+// for the commands after it (command empty, output its text).
 struct example {
     std::string command;
     std::string output;
+    std::string file{};
 };
 
-// The commands of the literal displays of the given lines that show their
-// output: each line "$ command", then the lines it writes.
+// The commands of the literal displays of the given lines: each line
+// "$ command", then the lines it writes, if any.
 std::vector<example> examples(const std::vector<std::string>& lines, const std::string& start, const std::string& end,
                               bool roff)
 {
     std::vector<example> found;
     bool in_display = false;
+    bool commands = false;
+    std::string text;  // of the last display without commands
+    static const std::regex source_file(R"(^\.Pa ([^ ]+\.(cpp|h|c))\b)");
     for (const std::string& raw : lines) {
+        std::smatch named;
+        if (!in_display && std::regex_search(raw, named, source_file) && !text.empty()) {
+            found.push_back({"", text, named[1].str()});
+            text.clear();
+        }
         if (!in_display) {
             in_display = raw.rfind(start, 0) == 0;
+            if (in_display) {
+                commands = false;
+                text.clear();
+            }
             continue;
         }
         if (raw == end) {
             in_display = false;
+            if (commands) {
+                text.clear();
+            }
             continue;
         }
         const std::string line = roff ? unescaped(raw) : raw;
         if (line.rfind("$ ", 0) == 0) {
             found.push_back({line.substr(2), ""});
-        } else if (!found.empty()) {
+            commands = true;
+        } else if (commands) {
             found.back().output += line + "\n";
+        } else {
+            text += line + "\n";
         }
     }
-    found.erase(std::remove_if(found.begin(), found.end(), [](const example& e) { return e.output.empty(); }),
-                found.end());
     return found;
 }
 
 // Runs a command as a user at a UTF-8 terminal of 80 columns would, the
 // programs found on PATH, and gives what the terminal shows.
-run_result run_shown(const std::string& command, const std::string& folder)
+run_result run_shown(const std::string& command, const std::string& folder, bool installed = false)
 {
     run_options options;
     options.args = {"-c", command};
     const char* path = std::getenv("PATH");
     options.env = {"PATH=" + std::string(PROGRAM_FOLDERS) + ":" + (path != nullptr ? path : "/usr/bin:/bin"),
                    "LC_ALL=C.UTF-8", "COLUMNS"};
+    if (installed) {
+        options.env.insert(options.env.end(),
+                           {"PKG_CONFIG_PATH=usr/" INSTALL_LIBDIR "/pkgconfig", "PKG_CONFIG_LIBDIR"});
+    }
     options.stdout_on_terminal = true;
     options.stderr_on_terminal = true;
     options.working_directory = folder;
-    return run_program("/bin/sh", options);
+    // bash, the shell of a user's terminal: the commands may use its braces.
+    return run_program("/bin/bash", options);
 }
 
 // A scratch folder whose build/ is the build tree, as in a clone after the
@@ -242,14 +292,107 @@ private:
     std::filesystem::path path_;
 };
 
-void check_examples(const std::vector<example>& shown, std::size_t at_least)
+// The README's clone after the Quick start: the sources beside build/.
+void lay_out_clone(const std::string& folder)
+{
+    for (const auto& entry : std::filesystem::directory_iterator(SOURCE_DIR)) {
+        const std::string name = entry.path().filename().string();
+        const std::filesystem::path link = std::filesystem::path(folder) / name;
+        if (name != ".git" && name.rfind("build", 0) != 0 && !std::filesystem::exists(link)) {
+            std::filesystem::create_symlink(entry.path(), link);
+        }
+    }
+}
+
+std::string quoted_for_shell(const std::string& text)
+{
+    std::string quoted = "'";
+    for (const char c : text) {
+        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    }
+    return quoted + "'";
+}
+
+// An install of the build tree, made once, for the commands that name the
+// installed files.
+std::string installed_tree()
+{
+    struct tree {
+        std::string path;
+        tree()
+        {
+            std::string pattern = temporary_folder() + "/lists-docs-install-XXXXXX";
+            if (mkdtemp(pattern.data()) == nullptr) {
+                throw std::runtime_error("mkdtemp failed");
+            }
+            path = pattern;
+            run_options install;
+            install.args = {"--install", BUILD_DIR, "--prefix", path + "/DIR"};
+            const run_result r = run_program(CMAKE_COMMAND, install);
+            if (r.exit_code != 0) {
+                throw std::runtime_error("cmake --install failed: " + r.out + r.err);
+            }
+        }
+        ~tree()
+        {
+            std::error_code ignored;
+            std::filesystem::remove_all(path, ignored);
+        }
+        tree(const tree&) = delete;
+        tree& operator=(const tree&) = delete;
+    };
+    static const tree made;
+    return made.path + "/DIR";
+}
+
+// The pages' commands are those of a user of the Debian package: they run
+// against an install of this build, seen as usr/ in their folder, its
+// pkg-config files found there; the objects of a sanitizer build link with
+// the sanitizers' runtime.
+const std::string debian_libdir = "/usr/lib/x86_64-linux-gnu/";
+
+std::string against_this_build(std::string command)
+{
+    for (std::size_t at = command.find(debian_libdir); at != std::string::npos; at = command.find(debian_libdir)) {
+        command.replace(at, debian_libdir.size(), "usr/" INSTALL_LIBDIR "/");
+    }
+    if (*LINK_FLAG != '\0' && command.rfind("c++ ", 0) == 0) {
+        command.insert(3, std::string(" ") + LINK_FLAG);
+    }
+    return command;
+}
+
+void check_made(const std::string& made);
+
+// Runs the commands in order, as one session in one folder: each writes
+// what is shown after it, byte for byte; one that shows nothing succeeds,
+// and a program it makes runs as the one it stands for.
+void check_examples(const std::vector<example>& shown, std::size_t at_least, bool in_clone = true)
 {
     EXPECT_GE(shown.size(), at_least);
     const clone_like folder;
+    if (in_clone) {
+        lay_out_clone(folder.path());
+    } else {
+        std::filesystem::create_directory_symlink(installed_tree(), std::filesystem::path(folder.path()) / "usr");
+    }
     for (const example& e : shown) {
+        if (!e.file.empty()) {
+            std::ofstream(std::filesystem::path(folder.path()) / e.file, std::ios::binary) << e.output;
+            continue;
+        }
         SCOPED_TRACE(e.command);
-        const run_result r = run_shown(e.command, folder.path());
+        const std::string command = in_clone ? e.command : against_this_build(e.command);
+        const run_result r = run_shown(command, folder.path(), !in_clone);
         EXPECT_EQ(r.out, e.output);
+        if (e.output.empty()) {
+            EXPECT_EQ(r.exit_code, 0);
+            static const std::regex output(R"((^| )-o ([^ ]+))");
+            std::smatch made;
+            if (std::regex_search(command, made, output)) {
+                check_made(folder.path() + "/" + made[2].str());
+            }
+        }
     }
 }
 
@@ -434,8 +577,8 @@ TEST_P(pages, state_the_exit_statuses_of_real_runs)
 
 TEST_P(pages, show_examples_that_run_as_shown)
 {
-    const page p = read_page(GetParam().name);
-    check_examples(examples(p.sections.at("EXAMPLES"), ".Bd -literal", ".Ed", true), GetParam().examples);
+    check_examples(examples(all_lines(read_page(GetParam().name)), ".Bd -literal", ".Ed", true), GetParam().examples,
+                   false);
 }
 
 TEST_P(pages, name_the_project_and_its_version)
@@ -445,6 +588,22 @@ TEST_P(pages, name_the_project_and_its_version)
 
 INSTANTIATE_TEST_SUITE_P(docs, pages, ::testing::ValuesIn(with_trace_runs(facts())),
                          ::testing::PrintToStringParamName());
+
+// The pages that are not a program's: their displays run as well.
+TEST(docs, the_other_pages_show_commands_that_run_as_shown)
+{
+    std::size_t pages = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(PAGES)) {
+        const std::string file = entry.path().filename().string();
+        if (file.size() > 2 && file.substr(file.size() - 2) == ".1") {
+            continue;
+        }
+        SCOPED_TRACE(file);
+        ++pages;
+        check_examples(examples(all_lines(read_page(file)), ".Bd -literal", ".Ed", true), 0, false);
+    }
+    EXPECT_GE(pages, 1U);
+}
 
 TEST(docs, the_readme_shows_commands_that_run_as_shown)
 {
@@ -469,6 +628,974 @@ TEST(docs, the_readme_names_the_packages_that_ci_installs)
         EXPECT_NE(readme.find(command), std::string::npos) << command;
     }
     EXPECT_EQ(tasks, 3U);
+}
+
+// The prose of the documents, outside their literal displays and code
+// blocks: every text quoted as the program's own, every number and every
+// environment variable is shown true by a run.
+
+// A line of prose: the macro of a macro line ("" for text) and its text.
+struct prose_line {
+    std::string section;
+    std::string macro;
+    std::string text;
+};
+
+std::vector<prose_line> page_prose(const page& p)
+{
+    std::vector<prose_line> prose;
+    std::string section;
+    bool in_display = false;
+    for (const std::string& line : all_lines(p)) {
+        if (line.rfind(".Sh ", 0) == 0) {
+            section = line.substr(4);
+        } else if (line.rfind(".Bd -literal", 0) == 0) {
+            in_display = true;
+        } else if (line == ".Ed") {
+            in_display = false;
+        } else if (!in_display && !section.empty()) {
+            const bool macro = line.rfind('.', 0) == 0;
+            const std::size_t space = macro ? line.find(' ') : 0;
+            prose.push_back({section, macro ? line.substr(0, space) : "",
+                             space == std::string::npos ? "" : unescaped(line.substr(macro ? space + 1 : 0))});
+        }
+    }
+    return prose;
+}
+
+// The README's prose: its lines outside the fenced blocks.
+std::vector<prose_line> readme_prose()
+{
+    std::vector<prose_line> prose;
+    bool in_block = false;
+    for (const std::string& line : lines_of(README)) {
+        if (line.rfind("```", 0) == 0) {
+            in_block = !in_block;
+        } else if (!in_block) {
+            prose.push_back({"", "", line});
+        }
+    }
+    return prose;
+}
+
+// What the programs write, both streams on a UTF-8 terminal, in the runs
+// that between them write every text the page may quote: the runs that write
+// its messages, a plain run, a run with pictures, the usage text and the
+// version.
+std::string everything_written(const program_facts& f, const char* path)
+{
+    std::vector<run_of> runs;
+    std::copy_if(f.writing.begin(), f.writing.end(), std::back_inserter(runs), can_run);
+    runs.push_back({path, {}, values});
+    runs.push_back({path, {"--draw"}, values});
+    runs.push_back({path, {"--help"}});
+    runs.push_back({path, {"--version"}});
+    // Arguments quoted in a usage error: every escape, and one too long.
+    runs.push_back({path, {"--\x1b\n\r\t'\\\xc4\x85"}});
+    runs.push_back({path, {std::string(2000, 'x')}});
+    std::string all;
+    for (const run_of& how : runs) {
+        run_options options;
+        options.args = how.args;
+        options.input = how.input;
+        options.env = how.env;
+        options.env.emplace_back("LC_ALL=C.UTF-8");
+        options.stdin_path = how.stdin_path;
+        options.stdout_on_terminal = how.stdout_path.empty();
+        options.stderr_on_terminal = how.stderr_path.empty();
+        options.stdout_path = how.stdout_path;
+        options.stderr_path = how.stderr_path;
+        const run_result r = run_program(how.path, options);
+        all += r.out + r.err;
+    }
+    return all;
+}
+
+// The texts of the quoting macro Ql anywhere on the page: a quoted argument,
+// or the words up to a punctuation mark of their own.
+std::vector<std::string> quoted_texts(const page& p)
+{
+    std::vector<std::string> texts;
+    for (const std::string& raw : all_lines(p)) {
+        for (std::size_t at = raw.find("Ql "); at != std::string::npos; at = raw.find("Ql ", at + 1)) {
+            if (at != 0 && raw[at - 1] != '.' && raw[at - 1] != ' ') {
+                continue;
+            }
+            const std::string rest = raw.substr(at + 3);
+            if (!rest.empty() && rest[0] == '"') {
+                texts.push_back(argument(rest));
+                continue;
+            }
+            std::istringstream words(rest);
+            std::string text;
+            for (std::string word; words >> word && !(word.size() == 1 && std::ispunct(word[0]) != 0);) {
+                text += (text.empty() ? "" : " ") + word;
+            }
+            texts.push_back(unescaped(text));
+        }
+    }
+    return texts;
+}
+
+std::string regex_escaped(const std::string& text)
+{
+    std::string escaped;
+    for (const char c : text) {
+        if (std::strchr("\\^$.|?*+()[]{}", c) != nullptr) {
+            escaped.push_back('\\');
+        }
+        escaped.push_back(c);
+    }
+    return escaped;
+}
+
+// The texts that a page quotes but that are not the program's, each with the
+// reason; and the placeholders of the pages, with what they stand for.
+const std::map<std::string, std::string> not_the_programs_texts = {
+    {"%d", "the conversion of scanf(3) that the reader follows"},
+    {"...", "the pages' placeholder for a value"},
+    {"2>&1", "a shell's redirection"},
+    {"terminate called without an active exception",
+     "the C++ runtime's own words, when memory is exhausted before the program starts"},
+};
+const std::map<std::string, std::string> placeholders = {{"N.a=V", "[0-9]+\\.a=-?[0-9]+"}};
+
+TEST_P(pages, quote_only_texts_that_the_program_writes)
+{
+    const program_facts& f = GetParam();
+    const page p = read_page(f.name);
+    const std::string written = everything_written(f, f.writing.front().path);
+    // The messages of runs that this build cannot make are the DIAGNOSTICS
+    // test's to account for.
+    const bool all_run = std::all_of(f.writing.begin(), f.writing.end(), can_run);
+    const std::set<std::string> messages = quoted_messages(p);
+    std::size_t checked = 0;
+    for (const std::string& text : quoted_texts(p)) {
+        if (not_the_programs_texts.count(text) != 0 || (!all_run && messages.count(text) != 0)) {
+            continue;
+        }
+        std::string pattern = regex_escaped(text);
+        if (const auto placeholder = placeholders.find(text); placeholder != placeholders.end()) {
+            pattern = placeholder->second;
+        }
+        for (std::size_t at = pattern.find("\\.\\.\\."); at != std::string::npos; at = pattern.find("\\.\\.\\.", at)) {
+            pattern.replace(at, 6, ".*");
+        }
+        EXPECT_TRUE(std::regex_search(written, std::regex(pattern))) << "not written by " << f.name << ": " << text;
+        ++checked;
+    }
+    EXPECT_GE(checked, 3U);
+}
+
+// Every option a page names is one the program reads: it is no usage error.
+// An option shown with a file is given one in a scratch folder.
+TEST_P(pages, name_only_options_that_the_program_reads)
+{
+    const program_facts& f = GetParam();
+    static const std::regex option(R"(Fl Fl ([a-z][a-z-]*)( Ns = Ns Ar [A-Z]+)?)");
+    std::map<std::string, bool> named;  // with a file
+    for (const std::string& line : all_lines(read_page(f.name))) {
+        for (std::sregex_iterator it(line.begin(), line.end(), option), end; it != end; ++it) {
+            named["--" + (*it)[1].str()] |= (*it)[2].matched;
+        }
+    }
+    for (const char* always : {"--draw", "--help", "--version"}) {
+        EXPECT_EQ(named.count(always), 1U) << always;
+    }
+    const clone_like folder;
+    for (const auto& [name, with_file] : named) {
+        SCOPED_TRACE(name);
+        const std::string arg = with_file ? name + "=" + folder.path() + "/file" : name;
+        const run_result r = run({f.writing.front().path, {arg}, values});
+        EXPECT_EQ(r.exit_code, 0) << r.err;
+        EXPECT_EQ(r.err.find("nieznana opcja"), std::string::npos);
+    }
+}
+
+// A check of what a document states, by real runs of the program at `path`.
+using check = std::function<void(const char* path)>;
+
+// A claim: the documents that state it ("" for every page), the words that
+// state it, and the runs that show it.
+struct claim {
+    std::string document;
+    std::string words;
+    check shown;
+};
+
+int count_of(const std::string& text, const std::string& what)
+{
+    int n = 0;
+    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + what.size())) {
+        ++n;
+    }
+    return n;
+}
+
+std::vector<std::string> split_lines(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+std::string drawn(const char* path, const std::vector<std::string>& env, const std::string& input = values)
+{
+    run_options options;
+    options.args = {"--draw"};
+    options.input = input;
+    options.env = env;
+    options.env.emplace_back("LC_ALL=C");
+    return run_program(path, options).out;
+}
+
+// "80 when it is unset or not a positive number. On a terminal, the
+// terminal's own width counts."
+void default_width(const char* path)
+{
+    const std::string unset = drawn(path, {"COLUMNS"});
+    EXPECT_EQ(unset, drawn(path, {"COLUMNS=80"}));
+    EXPECT_NE(unset, drawn(path, {"COLUMNS=40"}));
+    for (const char* not_positive : {"COLUMNS=0", "COLUMNS=-5", "COLUMNS=abc", "COLUMNS="}) {
+        SCOPED_TRACE(not_positive);
+        EXPECT_EQ(drawn(path, {not_positive}), unset);
+    }
+    run_options terminal;
+    terminal.args = {"--draw"};
+    terminal.input = values;
+    terminal.env = {"LC_ALL=C", "COLUMNS=200"};
+    terminal.stdout_on_terminal = true;
+    terminal.terminal_columns = 40;
+    EXPECT_EQ(run_program(path, terminal).out, drawn(path, {"COLUMNS=40"}));
+    // A terminal that reports no width counts as none.
+    terminal.env = {"LC_ALL=C", "COLUMNS"};
+    terminal.terminal_columns = 0;
+    EXPECT_EQ(run_program(path, terminal).out, unset);
+    if (std::string(path) == LIST_DEMO) {
+        // Pictures 80 and 81 columns wide: each fits in its width alone.
+        const std::string eighty = "10000 20 30 40 50\n30\n";
+        const std::string eighty_one = "100000 20 30 40 50\n30\n";
+        EXPECT_EQ(drawn(path, {"COLUMNS"}, eighty), drawn(path, {"COLUMNS=80"}, eighty));
+        EXPECT_NE(drawn(path, {"COLUMNS"}, eighty), drawn(path, {"COLUMNS=79"}, eighty));
+        EXPECT_EQ(drawn(path, {"COLUMNS"}, eighty_one), drawn(path, {"COLUMNS=80"}, eighty_one));
+        EXPECT_NE(drawn(path, {"COLUMNS"}, eighty_one), drawn(path, {"COLUMNS=81"}, eighty_one));
+    }
+}
+
+// "a shell then reports the status 153 or 141": the signals' numbers plus
+// 128, for a write past the file size limit and a write to a closed pipe.
+void killing_signals(const char* path)
+{
+    run_options limited;
+    limited.args = {"--draw"};
+    limited.input = values;
+    limited.file_size_limit = 0;
+    limited.sigxfsz_ignored = false;
+    const run_result r = run_program(path, limited);
+    EXPECT_EQ(r.signal, SIGXFSZ);
+    EXPECT_EQ(128 + SIGXFSZ, 153);
+    // Only list_demo waits for input, so that its reader can go first.
+    spawned program(LIST_DEMO);
+    EXPECT_NE(program.read_until("Podaj costam:"), "");
+    program.close_stdout();
+    EXPECT_TRUE(program.send(values));
+    EXPECT_EQ(program.wait().signal, SIGPIPE);
+    EXPECT_EQ(128 + SIGPIPE, 141);
+}
+
+void usage_status(const char* path)
+{
+    const run_result r = run({path, {"--nope"}, values});
+    EXPECT_EQ(r.exit_code, 2);
+    EXPECT_EQ(r.out, "");
+}
+
+// "Follows each of the three above": the three usage errors, two lines each.
+void three_usage_errors(const char* path)
+{
+    const std::string name = std::filesystem::path(path).filename().string();
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"--nope"}, std::vector<std::string>{"x"}, std::vector<std::string>{"--trace"}}) {
+        const std::vector<std::string> lines = split_lines(run({path, args}).err);
+        ASSERT_EQ(lines.size(), 2U);
+        EXPECT_EQ(lines[1], "Wiecej informacji: " + name + " --help");
+    }
+}
+
+void octal_escapes(const char* path)
+{
+    EXPECT_NE(run({path, {"--\x1b"}}).err.find("$'--\\033'"), std::string::npos);
+}
+
+void long_arguments(const char* path)
+{
+    const std::string whole(1024, 'x');
+    EXPECT_NE(run({path, {whole}}).err.find("'" + whole + "'"), std::string::npos);
+    const std::string err = run({path, {whole + "yz"}}).err;
+    EXPECT_NE(err.find("'" + whole + "'...\n"), std::string::npos) << err;
+}
+
+// A lone sign fails its read alone: the values after it are read.
+void lone_sign(const char* path)
+{
+    const run_result r = run({path, {}, "1 - 2 3 4 5\n"});
+    EXPECT_EQ(r.err, "nie odczytalem liczby \nnie mam czego kasowac \n");
+    EXPECT_NE(r.out.find("\n0\n1\n1\n2\n3\n4\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("Szukam 5\n"), std::string::npos) << r.out;
+}
+
+const std::string dialogue_prompts = "Podaj costam:\nPodaj costam:\nPodaj costam:\nPodaj costam:\nPodaj costam:\n";
+
+void five_prompts(const char* path)
+{
+    const run_result r = run({path, {}, values});
+    EXPECT_EQ(count_of(r.out, "Podaj costam:"), 5);
+    EXPECT_EQ(r.out.rfind(dialogue_prompts + "0\n10\n20\n30\n40\n50\n", 0), 0U) << r.out;
+}
+
+// The sixth number is the value searched for; without it, only that read fails.
+void sixth_number(const char* path)
+{
+    const std::string listed_after = "0\n1\n2\n4\n5\n";
+    const run_result r = run({path, {}, "1 2 3 4 5 3"});
+    EXPECT_EQ(r.out.substr(r.out.size() - listed_after.size()), listed_after);
+    EXPECT_EQ(run({path, {}, "1 2 3 4 5"}).err, "nie odczytalem liczby \n");
+}
+
+void search_for_zero(const char* path)
+{
+    const std::string listed_after = "Szukam 0\n1.a=0\n0\n8\n9\n10\n11\n";
+    const run_result r = run({path, {}, "7 8 9 10 11 0"});
+    EXPECT_EQ(r.out.substr(r.out.size() - listed_after.size()), listed_after);
+}
+
+// A word in place of the second value: that read and the four after it fail.
+void second_value(const char* path)
+{
+    const run_result r = run({path, {}, "10 abc\n"});
+    EXPECT_EQ(count_of(r.err, "nie odczytalem liczby"), 5);
+    EXPECT_NE(r.out.find("\n0\n10\n10\n10\n10\n10\n"), std::string::npos);
+}
+
+std::string narration(const char* path, const std::vector<std::string>& env = {})
+{
+    return run({path, {}, "", env}).err;
+}
+
+void nine_down_to_zero(const char* path)
+{
+    std::string captions;
+    for (const std::string& line : split_lines(drawn(path, {}))) {
+        if (line.rfind("Po ", 0) == 0) {
+            captions += line + "\n";
+        }
+    }
+    std::string expected;
+    for (int v = 9; v >= 0; --v) {
+        expected += "Po set_val(" + std::to_string(v) + "):\n";
+    }
+    EXPECT_EQ(captions, expected);
+}
+
+void zero_counts_as_empty(const char* path)
+{
+    const std::string pictures = drawn(path, {});
+    const std::string last = pictures.substr(pictures.rfind("Po set_val(0):"));
+    EXPECT_NE(last.find("|   | NULL |"), std::string::npos) << last;
+    EXPECT_EQ(last.find("| 0 |"), std::string::npos) << last;
+}
+
+void ten_nodes(const char* path)
+{
+    EXPECT_EQ(count_of(narration(path), "(wenzel) utworzono nowy obiekt\n"), 10);
+}
+
+void narration_lines(const char* path)
+{
+    EXPECT_EQ(split_lines(narration(path)).size(), 85U);
+}
+
+void forty_columns(const char* path)
+{
+    for (const std::string& line : split_lines(drawn(path, {"COLUMNS=40"}))) {
+        EXPECT_LE(line.size(), 40U) << line;
+    }
+}
+
+// The message of a node that could not be allocated stands where the new
+// node's two lines are in a run without the failure.
+void failed_node_in_place(const char* path)
+{
+    (void)path;
+    const std::vector<std::string> whole = split_lines(narration(CHAIN_DEMO));
+    const std::vector<std::string> failed = split_lines(narration(CHAIN_DEMO_CHECKED, {"FAILALLOC_AT=3"}));
+    const auto at = std::find(failed.begin(), failed.end(),
+                              "add_next<Nie utworzono nowego w\xea"
+                              "z\xb3"
+                              "a>");
+    ASSERT_NE(at, failed.end());
+    const auto i = static_cast<std::size_t>(at - failed.begin());
+    ASSERT_GT(whole.size(), i + 1);
+    EXPECT_TRUE(std::equal(failed.begin(), at, whole.begin()));
+    EXPECT_EQ(whole[i], "(wenzel) utworzono nowy obiekt");
+    EXPECT_EQ(whole[i + 1].rfind("*set_val***Ustawiam", 0), 0U) << whole[i + 1];
+}
+
+void numbers_zero_to_nine(const char* path)
+{
+    EXPECT_EQ(run({path}).out, "0\n1\n2\n3\n4\n5\n6\n7\n8\n9\n");
+}
+
+void nine_left(const char* path)
+{
+    (void)path;
+    EXPECT_EQ(run({ELEM_DEMO_CHECKED}).blocks_in_use, 9);
+}
+
+void nine_drawn_unreachable(const char* path)
+{
+    const std::string pictures = drawn(path, {});
+    const std::string last = pictures.substr(pictures.rfind("Po usunieciu glowy:"));
+    static const std::regex box(": [0-9]+ :");
+    EXPECT_EQ(std::distance(std::sregex_iterator(last.begin(), last.end(), box), std::sregex_iterator()), 9);
+}
+
+// The program links from the three objects, and from no fewer.
+void three_objects(const char* path)
+{
+    (void)path;
+    std::vector<std::string> objects;
+    std::istringstream list(ELEM_DEMO_OBJECTS);
+    for (std::string object; std::getline(list, object, '|');) {
+        objects.push_back(object);
+    }
+    ASSERT_EQ(objects.size(), 3U);
+    const clone_like folder;
+    const std::string linked = folder.path() + "/linked";
+    run_options link;
+    link.args = {"-o", linked};
+    if (*LINK_FLAG != '\0') {
+        link.args.emplace_back(LINK_FLAG);
+    }
+    link.args.insert(link.args.end(), objects.begin(), objects.end());
+    const run_result made = run_program(CXX_COMPILER, link);
+    ASSERT_EQ(made.exit_code, 0) << made.err;
+    EXPECT_EQ(run({linked.c_str()}).out, run({ELEM_DEMO}).out);
+    link.args.pop_back();
+    EXPECT_NE(run_program(CXX_COMPILER, link).exit_code, 0);
+}
+
+// "three small Linux programs": the build's programs, each answering as itself.
+void three_programs(const char* path)
+{
+    (void)path;
+    const std::vector<std::string> programs = {LIST_DEMO, CHAIN_DEMO, ELEM_DEMO};
+    EXPECT_EQ(programs.size(), std::set<std::string>(programs.begin(), programs.end()).size());
+    for (const std::string& program : programs) {
+        const std::string name = std::filesystem::path(program).filename().string();
+        EXPECT_EQ(run({program.c_str(), {"--version"}}).out.rfind(name + " (lists) ", 0), 0U) << program;
+    }
+    std::istringstream built(LISTS_PROGRAMS);
+    EXPECT_EQ(std::distance(std::istream_iterator<std::string>(built), std::istream_iterator<std::string>()), 3);
+}
+
+// The Quick start's second command is the test command.
+void second_command(const char* path)
+{
+    (void)path;
+    EXPECT_NE(file_text(README).find("build/list_demo/list_demo\ncmake --workflow --preset default\n```"),
+              std::string::npos);
+}
+
+// Counted in the files they are about: the two clones of .ci/reproducible,
+// the four operations that func.h declares.
+void two_clones(const char* path)
+{
+    (void)path;
+    EXPECT_EQ(count_of(file_text(std::string(SOURCE_DIR) + "/.ci/reproducible"), "git clone -q \"$root\""), 2);
+}
+
+// The test presets' jobs, as the presets file sets them for ctest.
+void eight_jobs(const char* path)
+{
+    (void)path;
+    EXPECT_NE(file_text(std::string(SOURCE_DIR) + "/CMakePresets.json")
+                  .find("\"execution\": {\"noTestsAction\": \"error\", \"jobs\": 8}"),
+              std::string::npos);
+}
+
+// What .ci/machines does, which CI runs and this suite cannot: the script
+// does it.
+void other_machines(const char* path)
+{
+    (void)path;
+    const std::string script = file_text(std::string(SOURCE_DIR) + "/.ci/machines");
+    for (const char* does :
+         {"umask 077 && git clone", "bash -c 'umask 077", "-u TMPDIR", "TMPDIR=\"$work/no such folder\"", "TMPDIR=\n",
+          "TMPDIR=\"$tmp\"", "-j 2' -u TMPDIR -- taskset -c 0,1"}) {
+        EXPECT_NE(script.find(does), std::string::npos) << does;
+    }
+}
+
+// The modes of an install made under umask 077.
+void install_modes(const char* path)
+{
+    (void)path;
+    const clone_like folder;
+    run_options install;
+    install.args = {"-c", "umask 077 && \"$0\" --install \"$1\" --prefix \"$2\" >/dev/null", CMAKE_COMMAND, BUILD_DIR,
+                    folder.path() + "/DIR"};
+    ASSERT_EQ(run_program("/bin/bash", install).exit_code, 0);
+    namespace fs = std::filesystem;
+    std::size_t checked = 0;
+    for (const auto& entry : fs::recursive_directory_iterator(folder.path() + "/DIR")) {
+        const fs::perms mode = entry.symlink_status().permissions() & fs::perms::mask;
+        const bool program = entry.path().parent_path().filename() == "bin";
+        const fs::perms expected =
+            entry.is_directory() || program ? static_cast<fs::perms>(0755) : static_cast<fs::perms>(0644);
+        if (!entry.is_symlink()) {
+            EXPECT_EQ(mode, expected) << entry.path();
+            ++checked;
+        }
+    }
+    EXPECT_GE(checked, 10U);
+}
+
+void four_operations(const char* path)
+{
+    (void)path;
+    static const std::regex declaration(R"(\n[a-z][a-z_ *]* \**[a-z_]+\([^)]*\);)");
+    const std::string header = file_text(std::string(SOURCE_DIR) + "/list_demo/func.h");
+    EXPECT_EQ(std::distance(std::sregex_iterator(header.begin(), header.end(), declaration), std::sregex_iterator()),
+              4);
+}
+
+const std::vector<claim>& readme_claims()
+{
+    static const std::vector<claim> all = {
+        {"README", "three small Linux", three_programs},
+        {"README", "builds the three programs", three_programs},
+        {"README", "of the three `main` modules", three_programs},
+        {"README", "reads five integers", [](const char*) { five_prompts(LIST_DEMO); }},
+        {"README", "for a sixth value", [](const char*) { sixth_number(LIST_DEMO); }},
+        {"README", "the values 9 down to 0", [](const char*) { nine_down_to_zero(CHAIN_DEMO); }},
+        {"README", "grows to ten nodes", [](const char*) { ten_nodes(CHAIN_DEMO); }},
+        {"README", "a list of ten elements", [](const char*) { numbers_zero_to_nine(ELEM_DEMO); }},
+        {"README", "from its three objects", [](const char*) { three_objects(ELEM_DEMO); }},
+        {"README", "the second builds and runs every test", second_command},
+        {"README", "eight at a time", eight_jobs},
+        {"README", "two clones built", two_clones},
+        {"README", "Folders and programs are 0755 and other files 0644", install_modes},
+        {"README", "user under `umask 077`", other_machines},
+        {"README", "on two cores (`.ci/machines`)", other_machines},
+        {"README", "its four", four_operations},
+    };
+    return all;
+}
+
+const std::vector<claim>& claims()
+{
+    static const std::vector<claim> all = {
+        {"", "exits with status 2", usage_status},
+        {"", "80 when it is unset or not a positive number", default_width},
+        {"", "the status 153 or 141", killing_signals},
+        {"", "Follows each of the three above", three_usage_errors},
+        {"", "three-digit octal escapes", octal_escapes},
+        {"", "an argument longer than 1024 bytes is shown by its first 1024", long_arguments},
+        {"list_demo", "list of five integers", five_prompts},
+        {"list_demo", "five times", five_prompts},
+        {"list_demo", "the five values", five_prompts},
+        {"list_demo", "holds 0 and is created before any input is read", five_prompts},
+        {"list_demo", "for a sixth integer", sixth_number},
+        {"list_demo", "the end of input before the sixth number", sixth_number},
+        {"list_demo", "a search for 0 deletes the first value typed", search_for_zero},
+        {"list_demo", "in place of the second value", second_value},
+        {"list_demo", "the sixth, 5, is in no record", lone_sign},
+        {"chain_demo", "the values 9 down to 0", nine_down_to_zero},
+        {"chain_demo", "A node holding 0 counts as empty", zero_counts_as_empty},
+        {"chain_demo", "the tenth node holds 0", zero_counts_as_empty},
+        {"chain_demo", "grows to ten nodes", ten_nodes},
+        {"chain_demo", "85 lines", narration_lines},
+        {"chain_demo", "40 columns wide", forty_columns},
+        {"chain_demo", "the new node's two lines", failed_node_in_place},
+        {"elem_demo", "the ten elements", numbers_zero_to_nine},
+        {"elem_demo", "a list of ten elements", numbers_zero_to_nine},
+        {"elem_demo", "the numbers 0 to 9", numbers_zero_to_nine},
+        {"elem_demo", "the nine other elements stay", nine_left},
+        {"elem_demo", "nine blocks", nine_left},
+        {"elem_demo", "the nine elements that", nine_drawn_unreachable},
+        {"elem_demo", "three objects", three_objects},
+    };
+    static const std::vector<claim> with_readme = [] {
+        std::vector<claim> both = all;
+        both.insert(both.end(), readme_claims().begin(), readme_claims().end());
+        return both;
+    }();
+    return with_readme;
+}
+
+// The numbers of a line of prose, in digits or in words, but for the names
+// of character sets and the sections of manual references.
+std::vector<std::string> numbers_in(const prose_line& line)
+{
+    if (line.macro == ".Xr" || line.macro == ".Bl" || line.macro == ".Bd" ||
+        (line.section == "EXIT STATUS" && line.macro == ".It")) {
+        return {};  // the sections of references; the statuses, which their own test reads
+    }
+    // Quoted texts are the program's own, which their own test reads.
+    static const std::regex names(R"(UTF-8|ISO-8859-2|Ql "([^"]|"")*"|Ql [^ ]+)");
+    static const std::regex number(
+        R"(\b([0-9]+|two|three|four|five|six|seven|eight|nine|ten|eleven|twelve|second|third|fourth|fifth|sixth|seventh|eighth|ninth|tenth)\b)",
+        std::regex::icase);
+    // The project's version, wherever it stands, is the project's; the
+    // package lists are checked against .ci/packages.txt.
+    static const std::regex version(regex_escaped(LISTS_VERSION) + "|`apt-get install [^`]*`");
+    std::string whole = (line.macro.empty() ? "" : line.macro.substr(1) + " ") + line.text;
+    // A reference to a manual page, NAME(N), man/NAME.N or man N NAME, that
+    // names a page of man/ with that title and section.
+    static const std::regex reference(R"(([a-z_-]+)\(([0-9])\)|man/([a-z_-]+)\.([0-9])|man ([0-9]) ([a-z_-]+))");
+    for (std::smatch ref; std::regex_search(whole, ref, reference);) {
+        const std::string name = ref[1].matched ? ref[1].str() : ref[3].matched ? ref[3].str() : ref[6].str();
+        const std::string section = ref[1].matched ? ref[2].str() : ref[3].matched ? ref[4].str() : ref[5].str();
+        std::string title = name;
+        std::transform(title.begin(), title.end(), title.begin(), [](char c) { return std::toupper(c); });
+        std::filesystem::path page = std::filesystem::path(PAGES) / name;
+        page += "." + section;
+        std::string header = ".Dt ";
+        header.append(title).append(" ").append(section).append("\n");
+        const bool found = std::filesystem::exists(page) && file_text(page.string()).find(header) != std::string::npos;
+        whole.replace(static_cast<std::size_t>(ref.position(0)), static_cast<std::size_t>(ref.length(0)),
+                      found ? name : "an unknown page " + section);
+    }
+    const std::string text = std::regex_replace(std::regex_replace(whole, names, ""), version, "");
+    std::vector<std::string> found;
+    for (std::sregex_iterator it(text.begin(), text.end(), number), end; it != end; ++it) {
+        found.push_back(it->str());
+    }
+    return found;
+}
+
+// Every number of the prose stands in the words of a claim, whose runs show
+// it; a number that no claim covers fails, so that a new one comes with its
+// check. Each claim of this document must still be stated.
+void check_numbers(const std::string& document, const char* path, const std::vector<prose_line>& prose)
+{
+    std::set<const claim*> stated;
+    for (const prose_line& line : prose) {
+        std::string uncovered = line.text;
+        for (const claim& c : claims()) {
+            if ((c.document.empty() ? document != "README" : c.document == document) &&
+                line.text.find(c.words) != std::string::npos) {
+                stated.insert(&c);
+                for (std::size_t at = uncovered.find(c.words); at != std::string::npos; at = uncovered.find(c.words)) {
+                    uncovered.replace(at, c.words.size(), "#");
+                }
+            }
+        }
+        prose_line rest = line;
+        rest.text = uncovered;
+        for (const std::string& number : numbers_in(rest)) {
+            ADD_FAILURE() << document << ": no check of the number " << number << " in: " << line.text;
+        }
+    }
+    for (const claim& c : claims()) {
+        if (c.document == document) {
+            EXPECT_EQ(stated.count(&c), 1U) << document << " no longer says: " << c.words;
+        }
+    }
+    for (const claim* c : stated) {
+        SCOPED_TRACE(document + ": " + c->words);
+        c->shown(path);
+    }
+}
+
+TEST(docs, the_readme_states_numbers_that_runs_show)
+{
+    check_numbers("README", nullptr, readme_prose());
+}
+
+TEST_P(pages, state_numbers_that_runs_show)
+{
+    const program_facts& f = GetParam();
+    check_numbers(f.name, f.writing.front().path, page_prose(read_page(f.name)));
+}
+
+// What a terminal shows of a run with pictures in the locale that `name`
+// alone names, the other locale variables unset.
+std::string drawn_in_locale(const char* path, const std::string& name, const std::string& locale)
+{
+    run_options options;
+    options.args = {"--draw"};
+    options.input = values;
+    options.env = {"LC_ALL", "LC_CTYPE", "LANG", name + "=" + locale};
+    options.stdout_on_terminal = true;
+    options.stderr_on_terminal = true;
+    return run_program(path, options).out;
+}
+
+void locale_variable(const char* path, const std::string& name)
+{
+    EXPECT_NE(drawn_in_locale(path, name, "C.UTF-8"), drawn_in_locale(path, name, "C")) << name;
+}
+
+// Each environment variable that a document names, with the runs that show
+// that it does what the document says, or where it is shown instead.
+const std::map<std::string, check>& variable_checks()
+{
+    static const std::map<std::string, check> all = {
+        {"COLUMNS", default_width},
+        {"LC_ALL", [](const char* path) { locale_variable(path, "LC_ALL"); }},
+        {"LC_CTYPE", [](const char* path) { locale_variable(path, "LC_CTYPE"); }},
+        {"LANG", [](const char* path) { locale_variable(path, "LANG"); }},
+        {"FAILALLOC_AT",
+         [](const char*) {
+             EXPECT_EQ(run({LIST_DEMO_CHECKED, {}, values, {"FAILALLOC_AT=2"}}).failed_allocations, 1);
+         }},
+        {"FAILALLOC_FROM",
+         [](const char*) {
+             const run_result r = run({CHAIN_DEMO_CHECKED, {}, "", {"FAILALLOC_FROM=2"}});
+             EXPECT_GT(r.failed_allocations, 1);
+             EXPECT_EQ(r.failed_allocations, r.allocations - 1);
+         }},
+        // Set as the README says by the test that runs its commands; DIR is
+        // the README's install folder, which that test makes.
+        {"CMAKE_PREFIX_PATH", [](const char*) {}},
+        {"DIR", [](const char*) {}},
+        {"TMPDIR", other_machines},
+        {"PKG_CONFIG_PATH", [](const char*) {}},
+        // Read by the packaging, which .ci/reproducible and .ci/packages
+        // check outside this suite: here, that the packaging reads it.
+        {"SOURCE_DATE_EPOCH",
+         [](const char*) {
+             EXPECT_NE(
+                 file_text(std::string(SOURCE_DIR) + "/packaging/per_generator.cmake").find("ENV{SOURCE_DATE_EPOCH}"),
+                 std::string::npos);
+         }},
+    };
+    return all;
+}
+
+void check_variables(const std::set<std::string>& named, const char* path, std::size_t at_least)
+{
+    EXPECT_GE(named.size(), at_least);
+    for (const std::string& name : named) {
+        SCOPED_TRACE(name);
+        const auto shown = variable_checks().find(name);
+        if (shown == variable_checks().end()) {
+            ADD_FAILURE() << "no check of the environment variable " << name;
+        } else {
+            shown->second(path);
+        }
+    }
+}
+
+TEST_P(pages, name_environment_variables_that_the_program_reads)
+{
+    const program_facts& f = GetParam();
+    std::set<std::string> named;
+    static const std::regex variable(R"(\b[A-Z][A-Z0-9_]+\b)");
+    for (const std::string& line : all_lines(read_page(f.name))) {
+        const std::size_t at = line.find("Ev ");
+        if (at == std::string::npos || (at != 0 && line[at - 1] != '.' && line[at - 1] != ' ')) {
+            continue;
+        }
+        const std::string names = line.substr(at + 3);
+        for (std::sregex_iterator it(names.begin(), names.end(), variable), end; it != end; ++it) {
+            named.insert(it->str());
+        }
+    }
+    check_variables(named, f.writing.front().path, 4);
+}
+
+// Every option the README names is one that each program reads.
+TEST(docs, the_readme_names_only_options_that_the_programs_read)
+{
+    static const std::regex option("`(--[a-z][a-z-]*)(=[A-Z]+)?`");
+    std::map<std::string, bool> named;  // with a file
+    for (const prose_line& line : readme_prose()) {
+        for (std::sregex_iterator it(line.text.begin(), line.text.end(), option), end; it != end; ++it) {
+            named[(*it)[1].str()] |= (*it)[2].matched;
+        }
+    }
+    EXPECT_GE(named.size(), 2U);
+    const clone_like folder;
+    for (const auto& [name, with_file] : named) {
+        for (const char* program : {LIST_DEMO, CHAIN_DEMO, ELEM_DEMO}) {
+            SCOPED_TRACE(name + " " + program);
+            const std::string arg = with_file ? name + "=" + folder.path() + "/file" : name;
+            EXPECT_EQ(run({program, {arg}, values}).exit_code, 0);
+        }
+    }
+}
+
+TEST(docs, the_readme_names_environment_variables_that_do_what_it_says)
+{
+    std::set<std::string> named;
+    static const std::regex variable(R"(`([A-Z][A-Z0-9_]+)(=[^`]*)?`)");
+    for (const prose_line& line : readme_prose()) {
+        for (std::sregex_iterator it(line.text.begin(), line.text.end(), variable), end; it != end; ++it) {
+            named.insert((*it)[1].str());
+        }
+    }
+    check_variables(named, nullptr, 5);
+}
+
+// Every command that the README and the pages show is run. The displays of
+// the pages and the README's console blocks run above, a session each; the
+// README's ```sh commands run here, in a folder like a clone after the Quick
+// start (the sources, build/ the build tree), and must succeed and make what
+// they say they make. Only these are not run, each for its reason; every
+// other command is run by construction.
+const std::map<std::string, std::string> commands_not_run = {
+    {"cmake --preset default && cmake --build --preset programs && build/list_demo/list_demo",
+     "the Quick start that made the build tree this runs in; bench/first_minute runs it from fresh clones"},
+    {"cmake --workflow --preset default", "the test command, which runs this test"},
+    {"cmake --workflow --preset package", "the package lane, which .ci/packages runs and checks"},
+    {"mkdir -p corpus && build-asan/tests/fuzz/czytaj_fuzz -max_total_time=60 corpus tests/fuzz/corpus",
+     "a minute of the sanitizer build's fuzzer, which the fuzz lane of .ci/run runs"},
+};
+// Installs packages as root: each list is checked against .ci/packages.txt,
+// which .ci/run installs.
+const std::string package_install = "apt-get install ";
+
+// What a made program must write: that of the program it stands for, or of
+// one run with the given arguments.
+const std::map<std::string, const char*> made_programs = {
+    {"wenzel_client", WENZEL_CLIENT},
+    {"elem_demo_linked", ELEM_DEMO},
+    {"elem_demo", ELEM_DEMO},
+    {"app", WENZEL_CLIENT},
+};
+
+struct block_command {
+    std::string document;
+    std::string command;
+};
+
+// The commands of the README's ```sh blocks, a line each.
+std::vector<block_command> commands_without_output()
+{
+    std::vector<block_command> found;
+    bool in_sh = false;
+    for (const std::string& line : lines_of(README)) {
+        if (line.rfind("```", 0) == 0) {
+            in_sh = line == "```sh";
+        } else if (in_sh && !line.empty()) {
+            found.push_back({"README", line});
+        }
+    }
+    return found;
+}
+
+// The README's ```cmake block.
+std::string cmake_snippet()
+{
+    std::string snippet;
+    bool in_block = false;
+    for (const std::string& line : lines_of(README)) {
+        if (line.rfind("```", 0) == 0) {
+            in_block = line == "```cmake";
+        } else if (in_block) {
+            snippet += line + "\n";
+        }
+    }
+    return snippet;
+}
+
+run_result run_in(const std::string& folder, const std::string& command)
+{
+    run_options options;
+    options.args = {"-c", command};
+    // As the README says, for pkg-config; CMake is given the install below.
+    options.env = {"PKG_CONFIG_PATH=DIR/lib/pkgconfig", "PKG_CONFIG_LIBDIR", "LC_ALL=C.UTF-8"};
+    options.working_directory = folder;
+    return run_program("/bin/bash", options);
+}
+
+// A made program writes what the program it stands for writes.
+void check_made(const std::string& made)
+{
+    SCOPED_TRACE("made " + made);
+    ASSERT_EQ(access(made.c_str(), X_OK), 0);
+    const auto like = made_programs.find(std::filesystem::path(made).filename().string());
+    const run_result r = run({made.c_str()});
+    EXPECT_EQ(r.exit_code, 0);
+    if (like != made_programs.end()) {
+        const run_result expected = run({like->second});
+        EXPECT_EQ(r.out, expected.out);
+        EXPECT_EQ(r.err, expected.err);
+    }
+}
+
+TEST(docs, every_command_shown_without_output_runs_and_does_what_it_says)
+{
+    if (std::string(INSTALL_LIBDIR) != "lib" || *LINK_FLAG != '\0') {
+        GTEST_SKIP() << "the README's commands are those of the Quick start's build, whose objects install to "
+                        "DIR/lib and link without a sanitizer";
+    }
+    const clone_like clone;
+    lay_out_clone(clone.path());
+    std::size_t run_here = 0;
+    for (const block_command& c : commands_without_output()) {
+        SCOPED_TRACE(c.document + ": " + c.command);
+        if (c.command.rfind(package_install, 0) == 0) {
+            continue;
+        }
+        if (const auto reason = commands_not_run.find(c.command); reason != commands_not_run.end()) {
+            // Not run; the presets it names exist.
+            static const std::regex preset("--preset ([a-z-]+)");
+            for (std::sregex_iterator it(c.command.begin(), c.command.end(), preset), end; it != end; ++it) {
+                const run_result listed = run_program(CMAKE_COMMAND, [&] {
+                    run_options o;
+                    o.args = {"--list-presets=all"};
+                    o.working_directory = SOURCE_DIR;
+                    return o;
+                }());
+                EXPECT_NE(listed.out.find("\"" + (*it)[1].str() + "\""), std::string::npos) << reason->second;
+            }
+            continue;
+        }
+        const std::string& command = c.command;
+        const std::string folder = clone.path();
+        const run_result r = run_in(folder, command);
+        ASSERT_EQ(r.exit_code, 0) << r.out << r.err;
+        ++run_here;
+        static const std::regex output(R"((^| )-o ([^ ]+))");
+        std::smatch made;
+        if (std::regex_search(command, made, output)) {
+            check_made(folder + "/" + made[2].str());
+        }
+        if (command.rfind("cmake --install ", 0) == 0) {
+            std::istringstream programs(LISTS_PROGRAMS);
+            for (std::string name; programs >> name;) {
+                const std::string installed = (std::filesystem::path(folder) / "DIR" / "bin" / name).string();
+                EXPECT_EQ(run({installed.c_str(), {"--version"}}).out.rfind(name + " (lists) " LISTS_VERSION "\n", 0),
+                          0U)
+                    << installed;
+            }
+        }
+    }
+    EXPECT_GE(run_here, 4U);
+
+    // The CMake snippet, in a project of one program built against the install.
+    const std::string app = clone.path() + "/app";
+    std::filesystem::create_directory(app);
+    {
+        std::ofstream project(app + "/CMakeLists.txt");
+        project << "cmake_minimum_required(VERSION 3.25)\nproject(app CXX)\nset(CMAKE_CXX_STANDARD 17)\n"
+                << "add_executable(app \"" << SOURCE_DIR << "/tests/installed/wenzel_client.cpp\")\n"
+                << cmake_snippet();
+    }
+    const std::string configure =
+        quoted_for_shell(CMAKE_COMMAND) + " -S app -B app/build -G " + quoted_for_shell(CMAKE_GENERATOR) +
+        " -DCMAKE_CXX_COMPILER=" + quoted_for_shell(CXX_COMPILER) + " -DCMAKE_PREFIX_PATH=\"$PWD/DIR\" && " +
+        quoted_for_shell(CMAKE_COMMAND) + " --build app/build";
+    const run_result built = run_in(clone.path(), configure);
+    ASSERT_EQ(built.exit_code, 0) << cmake_snippet() << built.out << built.err;
+    check_made(app + "/build/app");
 }
 
 }  // namespace

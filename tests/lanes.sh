@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Checks how the build links and compiles what it delivers: the programs
-# take the C++ runtime statically, except in a sanitizer build, whose
-# runtime needs the shared one; the delivered objects are position
+# Checks how the build links and compiles what it delivers: the shared
+# libraries each program loads, all of them: the programs take the C++
+# runtime and libgcc statically, except in a sanitizer build, whose runtime
+# needs the shared ones; the delivered objects are position
 # independent, with no absolute 32-bit relocation.
 # Usage: lanes.sh sanitized|static|shared -- PROGRAM... -- OBJECT...
 set -euo pipefail
@@ -13,8 +14,24 @@ while [[ $1 != -- ]]; do programs+=("$1"); shift; done
 shift
 objects=("$@")
 
+# The shared libraries that a program of each build may load: the C library
+# alone when the C++ runtime and libgcc are linked in; the shared C++
+# runtime, libgcc_s and libm besides; a sanitizer build, the system libraries
+# that the sanitizers' runtime needs too.
+allowed=(libc.so.6 ld-linux-x86-64.so.2)
+case $runtime in
+  static) ;;
+  shared) allowed+=(libstdc++.so.6 libgcc_s.so.1 libm.so.6) ;;
+  sanitized) allowed+=(libstdc++.so.6 libgcc_s.so.1 libm.so.6 libpthread.so.0 libdl.so.2 librt.so.1 libresolv.so.2) ;;
+  *) fail "unknown runtime $runtime" ;;
+esac
 for program in "${programs[@]}"; do
-  if readelf -dW "$program" | grep -q 'NEEDED.*\[libstdc++\.so'; then
+  mapfile -t needed < <(readelf -dW "$program" | sed -n 's/.*(NEEDED).*\[\(.*\)\]$/\1/p')
+  ((${#needed[@]})) || fail "$program names no shared library: not a dynamic program of this build"
+  for library in "${needed[@]}"; do
+    [[ " ${allowed[*]} " == *" $library "* ]] || fail "$program of a $runtime build loads $library"
+  done
+  if [[ " ${needed[*]} " == *" libstdc++.so.6 "* ]]; then
     [[ $runtime != static ]] || fail "$program loads the shared C++ runtime"
   elif [[ $runtime == sanitized && $(basename "$program") != list_demo ]]; then
     fail "$program of a sanitizer build does not load the shared C++ runtime"
@@ -32,4 +49,4 @@ for object in "${objects[@]}"; do
     fail "$object is not position independent: $(sort <<<"$relocations" | uniq -c | tr '\n' ' ')"
   fi
 done
-echo "lanes: ${#programs[@]} programs link the C++ runtime as a $runtime build should; ${#objects[@]} objects are position independent"
+echo "lanes: ${#programs[@]} programs load only the shared libraries of a $runtime build; ${#objects[@]} objects are position independent"

@@ -147,6 +147,44 @@ INSTANTIATE_TEST_SUITE_P(
                    "NAME: zbedny argument '" + std::string(1024, 'a') + "'...\n" + see_help}),
     ::testing::PrintToStringParamName());
 
+// Each option is matched whole and as spelled: a near miss of one, however
+// near, is a usage error that names it, and nothing is read.
+TEST(options, near_misses_are_usage_errors)
+{
+    const std::vector<std::string> near_misses = {"--dra",
+                                                  "--draww",
+                                                  "--draw=x",
+                                                  "--draw=",
+                                                  "-draw",
+                                                  "--DRAW",
+                                                  "--Draw",
+                                                  "---draw",
+                                                  "--help=",
+                                                  "-help",
+                                                  "--hel",
+                                                  "--helpx",
+                                                  "--version2",
+                                                  "--ver",
+                                                  "-version",
+                                                  "--trac=/nonexistent/f",
+                                                  "--TRACE=/nonexistent/f",
+                                                  "-trace=/nonexistent/f",
+                                                  "--tracex=/nonexistent/f",
+                                                  "--trace-=/nonexistent/f"};
+    for (const std::string& arg : near_misses) {
+        for (const program& p : programs) {
+            SCOPED_TRACE(std::string(p.name) + " " + arg);
+            const run_result r = run_with(p, {arg});
+            EXPECT_EQ(r.out, "");
+            std::string expected = "NAME: nieznana opcja '";
+            expected.append(arg).append("'\n").append(see_help);
+            EXPECT_EQ(r.err, named(expected, p.name));
+            EXPECT_EQ(r.exit_code, 2);
+            EXPECT_EQ(r.input_consumed, 0);
+        }
+    }
+}
+
 // "--" alone ends the options and changes nothing else.
 TEST(options, two_dashes_alone_run_the_program_as_without_arguments)
 {

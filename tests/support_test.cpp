@@ -1,10 +1,14 @@
 // The nets of the test support, each shown to catch what it is there for: a
-// block left allocated, a field read before it is set, an allocation that
+// block left allocated, a memory checker's counts and findings, a field read before it is set, an allocation that
 // was to fail and did not, and output that differs by one byte.
 #include "run.h"
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -40,6 +44,76 @@ TEST(support, leaks_exactly_counts_the_blocks_left_allocated)
     const run_result tidy = run_program(PROBE, with_args({"tidy"}));
     EXPECT_TRUE(leaks_exactly(tidy, 0, 0));
     EXPECT_FALSE(leaks_exactly(tidy, 1, 24));
+}
+
+// A run of the probe that a memory checker watches: the checker of this
+// build's lane (a sanitizer build, or LISTS_TEST_MEMCHECK), or else valgrind
+// memcheck where it is installed; nullopt where there is none.
+std::optional<run_result> checked_run(const std::vector<std::string>& args)
+{
+    run_result r = run_program(PROBE, with_args(args));
+    if (r.checked) {
+        return r;
+    }
+    if (access("/usr/bin/valgrind", X_OK) != 0) {
+        return std::nullopt;
+    }
+    const char* was = std::getenv("LISTS_TEST_MEMCHECK");
+    const std::optional<std::string> before = was != nullptr ? std::optional<std::string>(was) : std::nullopt;
+    setenv("LISTS_TEST_MEMCHECK", "1", 1);
+    r = run_program(PROBE, with_args(args));
+    if (before) {
+        setenv("LISTS_TEST_MEMCHECK", before->c_str(), 1);
+    } else {
+        unsetenv("LISTS_TEST_MEMCHECK");
+    }
+    return r;
+}
+
+// Leaks of more than 999 bytes, which valgrind writes with thousands
+// separators, in a count of blocks that a swap with the bytes would show.
+TEST(support, a_memory_checker_counts_bytes_and_blocks_of_a_large_leak)
+{
+    const run_result wrapped = run_program(PROBE, with_args({"leak", "1500"}));
+    EXPECT_EQ(wrapped.blocks_in_use, 2);
+    EXPECT_EQ(wrapped.bytes_in_use, 3000);
+    EXPECT_TRUE(leaks_exactly(wrapped, 2, 1500));
+
+    const std::optional<run_result> checked = checked_run({"leak", "1500"});
+    if (!checked) {
+        GTEST_SKIP() << "no memory checker here: neither a sanitizer build nor valgrind";
+    }
+    run_result checker_alone = *checked;
+    checker_alone.allocations = -1;
+    ASSERT_TRUE(checker_alone.checked);
+    EXPECT_TRUE(leaks_exactly(checker_alone, 2, 1500));
+    EXPECT_FALSE(leaks_exactly(checker_alone, 1500, 2));
+    EXPECT_FALSE(leaks_exactly(checker_alone, 3, 1000));
+    EXPECT_FALSE(leaks_exactly(checker_alone, 2, 24));
+}
+
+// The memcheck lane runs the programs under valgrind.
+TEST(support, the_memcheck_lane_runs_the_programs_under_valgrind)
+{
+    const char* memcheck = std::getenv("LISTS_TEST_MEMCHECK");
+    if (memcheck == nullptr || std::string(memcheck) != "1") {
+        GTEST_SKIP() << "not the memcheck lane";
+    }
+    const run_result r = run_program(PROBE, with_args({"leak"}));
+    EXPECT_TRUE(r.checked);
+    EXPECT_NE(r.checker_report.find("HEAP SUMMARY:"), std::string::npos) << r.checker_report;
+}
+
+TEST(support, a_memory_checker_reports_a_memory_error)
+{
+    const std::optional<run_result> overrun = checked_run({"overrun"});
+    if (!overrun) {
+        GTEST_SKIP() << "no memory checker here: neither a sanitizer build nor valgrind";
+    }
+    EXPECT_FALSE(no_memory_errors(*overrun));
+    const std::optional<run_result> tidy = checked_run({"tidy"});
+    ASSERT_TRUE(tidy);
+    EXPECT_TRUE(no_memory_errors(*tidy));
 }
 
 TEST(support, new_blocks_of_a_test_build_hold_the_pattern)

@@ -1,7 +1,9 @@
 // A program for the tests of the test support itself: it does, on request,
 // what the nets of the harness are there to catch, so that a test can see
 // them catch it.
-//   probe leak       allocates three blocks of 24 bytes and frees one
+//   probe leak [S]   allocates three blocks of S bytes (24 unless given) and
+//                    frees one
+//   probe overrun    writes one byte past the end of a block of 20 bytes
 //   probe tidy       allocates three blocks of 24 bytes and frees them all
 //   probe fill       prints the bytes of a new block of 8, then frees it
 //   probe local      prints the bytes of 8 automatic bytes never set
@@ -34,12 +36,12 @@ void print_bytes(const unsigned char* bytes, std::size_t n)
 // are lost, so that a leak checker sees them lost.
 void* volatile last_block = nullptr;
 
-// Allocates n blocks of 24 bytes and frees the first `freed` of them; the
-// others are lost when it returns.
-void allocate(int n, int freed)
+// Allocates n blocks of `size` bytes and frees the first `freed` of them;
+// the others are lost when it returns.
+void allocate(int n, int freed, std::size_t size = 24)
 {
     for (int i = 0; i < n; ++i) {
-        void* block = std::malloc(24);
+        void* block = std::malloc(size);
         last_block = block;
         std::printf("%s\n", block != nullptr ? "allocated" : "failed");
         if (i < freed) {
@@ -55,7 +57,19 @@ int main(int argc, char** argv)
 {
     const char* what = argc > 1 ? argv[1] : "";
     if (std::strcmp(what, "leak") == 0) {
-        allocate(3, 1);
+        allocate(3, 1, argc > 2 ? std::strtoul(argv[2], nullptr, 10) : 24);
+    } else if (std::strcmp(what, "overrun") == 0) {
+        // The C library rounds the block up to 24 bytes, so the program
+        // itself goes on unharmed; a memory checker knows the 20 asked for.
+        auto* block = static_cast<unsigned char*>(std::malloc(20));
+        if (block == nullptr) {
+            return 1;
+        }
+        const volatile std::size_t end = 20;
+        volatile unsigned char* bytes = block;
+        bytes[end] = 1;  // cppcheck-suppress arrayIndexOutOfBounds ; the overrun is what this is for
+        last_block = block;
+        std::free(block);
     } else if (std::strcmp(what, "tidy") == 0) {
         allocate(3, 3);
     } else if (std::strcmp(what, "fill") == 0) {
@@ -85,7 +99,7 @@ int main(int argc, char** argv)
             }
         }
     } else {
-        std::fprintf(stderr, "usage: probe leak|tidy|fill|local|allocate N|bytes|read N\n");
+        std::fprintf(stderr, "usage: probe leak [S]|overrun|tidy|fill|local|allocate N|bytes|read N\n");
         return 2;
     }
     return 0;

@@ -1,0 +1,99 @@
+#!/usr/bin/env bash
+# The lanes of .ci/run, each shown to fail when what it guards fails: with a
+# planted tool first on PATH, a failing linter fails the lint lane, whatever
+# the pipe it writes to; every task line of a package list reaches apt-get,
+# and a line that is not a task line stops the install; a program slower
+# than its target makes the benchmark fail, naming it, and exit non-zero.
+# Usage: lane_scripts.sh SOURCE_DIR
+set -euo pipefail
+source_dir=$1
+fail() { echo "FAIL: $*" >&2; exit 1; }
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+planted=$work/planted
+mkdir "$planted"
+
+# A planted tool: writes what it is named and exits with the status that
+# PLANT_<TOOL> gives, 0 unless set.
+plant() {
+  local variable=PLANT_${1//-/_}
+  printf '#!/bin/sh\necho "%s $*" >>"%s/calls"\necho "%s: warning: planted" >&2\nexit ${%s:-0}\n' \
+    "$1" "$work" "$1" "${variable^^}" >"$planted/$1"
+  chmod +x "$planted/$1"
+}
+
+# --- the package lists ---
+plant dpkg-query
+export PLANT_DPKG_QUERY=1  # nothing is installed
+plant apt-get
+printf '# a comment\n\nbuild-and-test: alpha beta\nTask_2: gamma\nlast-line-without-end: delta' >"$work/packages.txt"
+PATH=$planted:$PATH "$source_dir/.ci/install-packages" "$work/packages.txt" >"$work/install.log" 2>&1 ||
+  { cat "$work/install.log"; fail "install-packages failed on a list of task lines"; }
+grep -qx 'apt-get install -y -q --no-install-recommends alpha beta gamma delta' "$work/calls" ||
+  fail "install-packages did not install every task's packages: $(grep install "$work/calls")"
+rm "$work/calls"
+PATH=$planted:$PATH "$source_dir/.ci/install-packages" "$source_dir/.ci/packages.txt" >"$work/install.log" 2>&1 ||
+  { cat "$work/install.log"; fail "install-packages failed on .ci/packages.txt"; }
+while IFS= read -r line; do
+  [[ -z $line || $line == '#'* ]] && continue
+  for package in ${line#*:}; do
+    grep -q "install .* $package\( \|$\)" "$work/calls" || fail "the package $package of .ci/packages.txt is not installed"
+  done
+done <"$source_dir/.ci/packages.txt"
+printf 'build-and-test: alpha\nlint tools clang\n' >"$work/broken.txt"
+if PATH=$planted:$PATH "$source_dir/.ci/install-packages" "$work/broken.txt" >/dev/null 2>&1; then
+  fail "install-packages took a line that is not a task line"
+fi
+
+# --- the lint lane ---
+if git -C "$source_dir" rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+  for tool in clang-format clang-tidy cppcheck; do plant "$tool"; done
+  mkdir "$work/build"
+  echo '[]' >"$work/build/compile_commands.json"
+  lint() { (cd "$source_dir" && PATH=$planted:$PATH .ci/lint "$work/build") >"$work/lint.log" 2>&1; }
+  lint || { cat "$work/lint.log"; fail "the lint lane fails with every tool passing"; }
+  for tool in clang-format clang-tidy cppcheck; do
+    variable=PLANT_${tool//-/_}
+    export "${variable^^}=1"
+    if lint; then
+      fail "the lint lane passes with a failing $tool"
+    fi
+    unset "${variable^^}"
+    grep -q "FAIL: lint: $tool" "$work/lint.log" || fail "the lint lane does not name the failing $tool"
+  done
+else
+  echo "not a git work tree: the lint lane's sources are the tracked files; its check is left out"
+fi
+
+# --- the benchmark ---
+missing=()
+for tool in valgrind strace cc python3; do command -v "$tool" >/dev/null || missing+=("$tool"); done
+if ((${#missing[@]})); then
+  echo "the benchmark's check is left out: ${missing[*]} not installed"
+else
+  tree=$work/tree
+  mkdir -p "$tree/list_demo" "$tree/chain_demo" "$tree/elem_demo" "$tree/bench"
+  # Programs that make a few writes, list_demo a slow one.
+  program() {  # PATH LOOPS
+    printf '#include <unistd.h>\nint main(void)\n{\n    volatile unsigned long n = 0;\n    for (unsigned long i = 0; i < %sUL; ++i) {\n        n += i;\n    }\n    write(1, "0\\n", 2);\n    write(2, "x\\n", 2);\n    return 0;\n}\n' \
+      "$2" >"$1.c"
+    cc -O1 "$1.c" -o "$1"
+  }
+  program "$tree/list_demo/list_demo" 200000
+  program "$tree/chain_demo/chain_demo" 0
+  program "$tree/elem_demo/elem_demo" 0
+  # The chain and its floor: the same N lines on standard error.
+  printf '#include <stdlib.h>\n#include <unistd.h>\nint main(int argc, char **argv)\n{\n    for (long i = argc > 1 ? atol(argv[1]) : 0; i > 0; --i) {\n        write(2, "m\\n", 2);\n    }\n    return 0;\n}\n' \
+    >"$work/writes.c"
+  cc -O1 "$work/writes.c" -o "$tree/bench/chain_bench"
+  cp "$tree/bench/chain_bench" "$tree/bench/writes_bench"
+  status=0
+  LISTS_BENCH_TREE=$tree "$source_dir/bench/run" >"$work/bench.out" 2>"$work/bench.err" || status=$?
+  ((status != 0)) || { cat "$work/bench.out" "$work/bench.err"; fail "the benchmark passes a slow list_demo"; }
+  grep -q '^FAIL: past its target: list_demo' "$work/bench.err" ||
+    { cat "$work/bench.err"; fail "the benchmark does not name the slow list_demo"; }
+  if grep -v '^FAIL: past its target: list_demo' "$work/bench.err" | grep -q FAIL; then
+    fail "the benchmark fails programs within their targets: $(cat "$work/bench.err")"
+  fi
+fi
+echo "lane scripts: each fails when what it guards fails"
