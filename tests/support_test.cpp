@@ -92,16 +92,16 @@ TEST(support, a_memory_checker_counts_bytes_and_blocks_of_a_large_leak)
     EXPECT_FALSE(leaks_exactly(checker_alone, 2, 24));
 }
 
-// The memcheck lane runs the programs under valgrind.
-TEST(support, the_memcheck_lane_runs_the_programs_under_valgrind)
+// The programs run under valgrind exactly in the memcheck lane.
+TEST(support, the_programs_run_under_valgrind_exactly_in_the_memcheck_lane)
 {
     const char* memcheck = std::getenv("LISTS_TEST_MEMCHECK");
-    if (memcheck == nullptr || std::string(memcheck) != "1") {
-        GTEST_SKIP() << "not the memcheck lane";
-    }
+    const bool lane = memcheck != nullptr && std::string(memcheck) == "1";
     const run_result r = run_program(PROBE, with_args({"leak"}));
-    EXPECT_TRUE(r.checked);
-    EXPECT_NE(r.checker_report.find("HEAP SUMMARY:"), std::string::npos) << r.checker_report;
+    EXPECT_EQ(r.checker_report.find("HEAP SUMMARY:") != std::string::npos, lane) << r.checker_report;
+    if (lane) {
+        EXPECT_TRUE(r.checked);
+    }
 }
 
 TEST(support, a_memory_checker_reports_a_memory_error)
