@@ -1,8 +1,11 @@
-// Uses of the delivered headers that must not compile, one case at a time:
+// Uses of the delivered headers, and of list_demo's own, that must not
+// compile, one case at a time:
 // built with -DREJECTED_<case> it must fail, and with -DACCEPTED as well it
 // must compile, so that each case fails for its own line and no other.
+#include "czytaj.h"
 #include "elem.h"
 #include "elem_int.h"
+#include "func.h"
 #include "wenzel.h"
 
 #include <utility>
@@ -47,6 +50,16 @@ void uses(wenzel& node, wenzel& other, elem_int* e)
     CASE(e->insert_after(nullptr), e->insert_after());
 #elif defined(REJECTED_setval_without_a_value)
     CASE(e->setval(1), e->setval());
+#elif defined(REJECTED_utworz_elem_without_a_prev)
+    CASE((void)utworz_elem(1, nullptr), (void)utworz_elem(1));
+#elif defined(REJECTED_odczyt_taken_for_an_int)
+    CASE(const odczyt read = odczyt::ok, const int read = odczyt::ok);
+    (void)read;
+#elif defined(REJECTED_const_list_searched)
+    // A list is shown through a const pointer, but the search gives back a
+    // record to delete after, so it takes none.
+    const element* shown = nullptr;
+    CASE(pokaz(shown), szukaj_pelem(1, shown));
 #endif
     (void)node;
     (void)other;
