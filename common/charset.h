@@ -2,8 +2,7 @@
 #define COMMON_CHARSET_H
 
 // The character set of the user's locale, and the encoding that follows from
-// it for the narration of a stream. Inline, so that a delivered object that
-// uses it brings no other object with it.
+// it for the narration of a stream.
 
 #include <langinfo.h>
 #include <locale.h>

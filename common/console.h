@@ -3,10 +3,7 @@
 
 // How the three programs meet their standard streams: messages that keep
 // their place among the output, and the one check, at the end, of whether
-// everything written got out. Inline, so that a delivered object that uses it
-// brings no other object with it. Not noexcept, like the other functions of
-// common/: a noexcept function that calls stdio would bring in the C++
-// runtime's terminate handling, which list_demo does without.
+// everything written got out.
 
 #include <cstdio>
 

@@ -5,7 +5,6 @@
 // holding its value and its link, an arrow from each link to the next box,
 // and the null link written as NULL. A chain wider than the output goes on
 // in the next row. The pictures write with stdio alone and allocate nothing.
-// Inline, so that a delivered object that uses it brings no other object.
 //
 //   kotwica
 //   +---+---+   +----+------+

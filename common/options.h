@@ -3,8 +3,7 @@
 
 // The command line of the three programs, read the GNU way: --help and
 // --version answer and end the run, --draw asks for pictures of the list,
-// "--" ends the options, and anything else is a usage error. Inline, so that
-// a delivered object that uses it brings no other object with it.
+// "--" ends the options, and anything else is a usage error.
 
 #include "console.h"
 

@@ -6,8 +6,7 @@
 // says each step with the records it holds; the records get ids in the order
 // of their allocation, and the step takes with it what the standard streams
 // received since the step before. The streams of a run are those without the
-// options, byte for byte. Inline, so that a delivered object that uses it
-// brings no other object with it. Allocates nothing of its own.
+// options, byte for byte. Allocates nothing of its own.
 
 #include "draw.h"
 #include "options.h"

@@ -7,8 +7,7 @@
 // program do, by streams that write through to file descriptors 1 and 2
 // with the same buffering and keep a copy of every byte. Everything the
 // program writes through them, the node class's narration included, thus
-// reaches its descriptor as before. Inline, so that a delivered object that
-// uses it brings no other object with it. Allocates nothing of its own: the
+// reaches its descriptor as before. Allocates nothing of its own: the
 // copies are the C library's memory streams. What the destructors call is
 // noexcept, so that a program that uses the module does without the C++
 // runtime's exception handling.

@@ -3,8 +3,7 @@
 
 // The trace of a run (--trace=FILE): JSON Lines, as lists-trace(5)
 // describes them, one object a line, each line written whole and flushed as
-// its step ends, so that a run that is killed leaves a valid prefix. Inline,
-// so that a delivered object that uses it brings no other object with it.
+// its step ends, so that a run that is killed leaves a valid prefix.
 // Allocates nothing: it writes through a stdio stream of its own.
 
 #include "run_model.h"
