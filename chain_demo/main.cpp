@@ -129,7 +129,7 @@ const char summary[] = "Daje jednemu wezlowi klasy wenzel po kolei wartosci od 9
 
 int main(int argc, char** argv)
 {
-    const options given = read_options(argc, argv, "chain_demo", summary);
+    const options given = read_options(argc, argv, {"chain_demo", summary, "lancuch po kazdej podanej wartosci"});
     if (given.exit_now >= 0) {
         return given.exit_now;
     }

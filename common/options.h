@@ -83,16 +83,24 @@ inline const char* value_of(const char* prefix, const char* arg)
 
 }  // namespace options_detail
 
-// Reads the arguments of the program `name`. --help writes a usage text made
-// of `summary` (what the program does, in lines of its own) and the options
-// to standard output, --version writes the name, the version and the
+// What --help says of a program: its name, what it does (`summary`, in lines
+// of its own) and when --draw draws (`draws`, after "rysuje ").
+struct usage {
+    const char* name;
+    const char* summary;
+    const char* draws;
+};
+
+// Reads the arguments of the program of `u`. --help writes a usage text made
+// of its summary and the options to standard output, --version writes the name, the version and the
 // licence; both then end the run with status 0, or 1 when standard output
 // cannot be written. Any other option, and any operand, is named on standard
 // error with a pointer to --help, and ends the run with status 2, before
 // anything is read or written to standard output. Arguments are taken in
 // order, so the first of these decides.
-inline options read_options(int argc, char** argv, const char* name, const char* summary)
+inline options read_options(int argc, char** argv, const usage& u)
 {
+    const char* const name = u.name;
     options result;
     bool options_ended = false;
     for (int i = 1; i < argc; ++i) {
@@ -118,14 +126,14 @@ inline options read_options(int argc, char** argv, const char* name, const char*
         } else if (std::strcmp(arg, "--help") == 0) {
             std::printf("Uzycie: %s [--draw] [--trace=PLIK] [--page=PLIK]\n%s\n"
                         "Opcje:\n"
-                        "  --draw         rysuje liste po kazdym kroku, ktory ja zmienia\n"
+                        "  --draw         rysuje %s\n"
                         "  --trace=PLIK   zapisuje przebieg w PLIK, w JSON Lines (man 5 lists-trace)\n"
                         "  --page=PLIK    zapisuje przebieg w PLIK jako strone HTML do przegladarki\n"
                         "  --help         wypisuje ten opis i konczy dzialanie\n"
                         "  --version      wypisuje wersje programu i konczy dzialanie\n"
                         "\n"
                         "Wiecej w podreczniku: man %s\n",
-                        name, summary, name);
+                        name, u.summary, u.draws, name);
             result.exit_now = exit_status(0);
             return result;
         } else if (std::strcmp(arg, "--version") == 0) {

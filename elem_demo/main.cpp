@@ -96,7 +96,8 @@ const char summary[] = "Buduje liste dziesieciu elementow klasy elem_int, pochod
 
 int main(int argc, char** argv)
 {
-    const options given = read_options(argc, argv, "elem_demo", summary);
+    const options given =
+        read_options(argc, argv, {"elem_demo", summary, "liste po jej zbudowaniu i po usunieciu glowy"});
     if (given.exit_now >= 0) {
         return given.exit_now;
     }

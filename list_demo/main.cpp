@@ -67,7 +67,7 @@ const char summary[] = "Czyta piec liczb calkowitych ze standardowego wejscia i 
 
 int main(int argc, char** argv)
 {
-    const options given = read_options(argc, argv, "list_demo", summary);
+    const options given = read_options(argc, argv, {"list_demo", summary, "liste po kazdym kroku, ktory ja zmienia"});
     if (given.exit_now >= 0) {
         return given.exit_now;
     }

@@ -29,24 +29,46 @@ run_result run_with(const program& p, const std::vector<std::string>& args)
     return run_program(p.path, options);
 }
 
+// The options that --help lists, each "  --NAME  text" line, and "Uzycie:",
+// which names each of them but --help and --version in brackets.
+std::vector<std::string> options_listed(const std::string& help)
+{
+    std::vector<std::string> listed;
+    std::istringstream lines(help);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind("  --", 0) == 0) {
+            listed.push_back(line.substr(2, line.find(' ', 2) - 2));
+        }
+    }
+    return listed;
+}
+
 TEST(options, help_describes_the_program_and_its_options_on_standard_output)
 {
     for (const program& p : programs) {
         SCOPED_TRACE(p.name);
         const run_result r = run_with(p, {"--help"});
         const std::string name = p.name;
-        EXPECT_EQ(r.out.rfind("Uzycie: " + name + " [--draw] [--trace=PLIK] [--page=PLIK]\n", 0), 0U) << r.out;
-        EXPECT_NE(r.out.find("\nOpcje:\n"
-                             "  --draw         rysuje liste po kazdym kroku, ktory ja zmienia\n"
-                             "  --trace=PLIK   zapisuje przebieg w PLIK, w JSON Lines (man 5 lists-trace)\n"
-                             "  --page=PLIK    zapisuje przebieg w PLIK jako strone HTML do przegladarki\n"
-                             "  --help         wypisuje ten opis i konczy dzialanie\n"
-                             "  --version      wypisuje wersje programu i konczy dzialanie\n"
-                             "\n"
-                             "Wiecej w podreczniku: man " +
-                             name + "\n"),
-                  std::string::npos)
-            << r.out;
+        const std::vector<std::string> listed = options_listed(r.out);
+        std::string usage = "Uzycie: " + name;
+        for (const std::string& option : listed) {
+            if (option != "--help" && option != "--version") {
+                usage += " [" + option + "]";
+            }
+        }
+        EXPECT_EQ(r.out.rfind(usage + "\n", 0), 0U) << r.out;
+        EXPECT_NE(r.out.find("\nOpcje:\n"), std::string::npos) << r.out;
+        EXPECT_NE(r.out.find("\n\nWiecej w podreczniku: man " + name + "\n"), std::string::npos) << r.out;
+        // Each option listed is one the program takes: none is a usage error.
+        for (const std::string& option : listed) {
+            const scratch_dir dir;
+            std::string arg = option;
+            if (const std::size_t file = arg.find("=PLIK"); file != std::string::npos) {
+                arg.replace(file + 1, std::string::npos, dir.file("plik"));
+            }
+            EXPECT_NE(run_with(p, {arg}).exit_code, 2) << option;
+        }
+        EXPECT_GE(listed.size(), 5U);
         EXPECT_TRUE(r.out.size() > 2 && r.out.substr(r.out.size() - 2) != "\n\n");
         std::istringstream text(r.out);
         for (std::string line; std::getline(text, line);) {
