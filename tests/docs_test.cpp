@@ -17,7 +17,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <iterator>
 #include <map>
@@ -32,24 +31,12 @@ namespace {
 
 std::vector<std::string> lines_of(const std::string& path)
 {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        throw std::runtime_error("cannot read " + path);
-    }
+    std::istringstream file(read_file(path));
     std::vector<std::string> lines;
     for (std::string line; std::getline(file, line);) {
         lines.push_back(line);
     }
     return lines;
-}
-
-std::string file_text(const std::string& path)
-{
-    std::string text;
-    for (const std::string& line : lines_of(path)) {
-        text += line + "\n";
-    }
-    return text;
 }
 
 void append_utf8(std::string& text, unsigned long code)
@@ -378,7 +365,7 @@ void check_examples(const std::vector<example>& shown, std::size_t at_least, boo
     }
     for (const example& e : shown) {
         if (!e.file.empty()) {
-            std::ofstream(std::filesystem::path(folder.path()) / e.file, std::ios::binary) << e.output;
+            write_file(folder.path() + "/" + e.file, e.output);
             continue;
         }
         SCOPED_TRACE(e.command);
@@ -1106,7 +1093,7 @@ void three_programs(const char* path)
 void second_command(const char* path)
 {
     (void)path;
-    EXPECT_NE(file_text(README).find("build/list_demo/list_demo\ncmake --workflow --preset default\n```"),
+    EXPECT_NE(read_file(README).find("build/list_demo/list_demo\ncmake --workflow --preset default\n```"),
               std::string::npos);
 }
 
@@ -1115,14 +1102,14 @@ void second_command(const char* path)
 void two_clones(const char* path)
 {
     (void)path;
-    EXPECT_EQ(count_of(file_text(std::string(SOURCE_DIR) + "/.ci/reproducible"), "git clone -q \"$root\""), 2);
+    EXPECT_EQ(count_of(read_file(std::string(SOURCE_DIR) + "/.ci/reproducible"), "git clone -q \"$root\""), 2);
 }
 
 // The test presets' jobs, as the presets file sets them for ctest.
 void eight_jobs(const char* path)
 {
     (void)path;
-    EXPECT_NE(file_text(std::string(SOURCE_DIR) + "/CMakePresets.json")
+    EXPECT_NE(read_file(std::string(SOURCE_DIR) + "/CMakePresets.json")
                   .find("\"execution\": {\"noTestsAction\": \"error\", \"jobs\": 8}"),
               std::string::npos);
 }
@@ -1132,7 +1119,7 @@ void eight_jobs(const char* path)
 void other_machines(const char* path)
 {
     (void)path;
-    const std::string script = file_text(std::string(SOURCE_DIR) + "/.ci/machines");
+    const std::string script = read_file(std::string(SOURCE_DIR) + "/.ci/machines");
     for (const char* does :
          {"umask 077 && git clone", "bash -c 'umask 077", "-u TMPDIR", "TMPDIR=\"$work/no such folder\"", "TMPDIR=\n",
           "TMPDIR=\"$tmp\"", "-j 2' -u TMPDIR -- taskset -c 0,1"}) {
@@ -1168,7 +1155,7 @@ void four_operations(const char* path)
 {
     (void)path;
     static const std::regex declaration(R"(\n[a-z][a-z_ *]* \**[a-z_]+\([^)]*\);)");
-    const std::string header = file_text(std::string(SOURCE_DIR) + "/list_demo/func.h");
+    const std::string header = read_file(std::string(SOURCE_DIR) + "/list_demo/func.h");
     EXPECT_EQ(std::distance(std::sregex_iterator(header.begin(), header.end(), declaration), std::sregex_iterator()),
               4);
 }
@@ -1266,7 +1253,7 @@ std::vector<std::string> numbers_in(const prose_line& line)
         page += "." + section;
         std::string header = ".Dt ";
         header.append(title).append(" ").append(section).append("\n");
-        const bool found = std::filesystem::exists(page) && file_text(page.string()).find(header) != std::string::npos;
+        const bool found = std::filesystem::exists(page) && read_file(page.string()).find(header) != std::string::npos;
         whole.replace(static_cast<std::size_t>(ref.position(0)), static_cast<std::size_t>(ref.length(0)),
                       found ? name : "an unknown page " + section);
     }
@@ -1371,7 +1358,7 @@ const std::map<std::string, check>& variable_checks()
         {"SOURCE_DATE_EPOCH",
          [](const char*) {
              EXPECT_NE(
-                 file_text(std::string(SOURCE_DIR) + "/packaging/per_generator.cmake").find("ENV{SOURCE_DATE_EPOCH}"),
+                 read_file(std::string(SOURCE_DIR) + "/packaging/per_generator.cmake").find("ENV{SOURCE_DATE_EPOCH}"),
                  std::string::npos);
          }},
     };
@@ -1583,12 +1570,10 @@ TEST(docs, every_command_shown_without_output_runs_and_does_what_it_says)
     // The CMake snippet, in a project of one program built against the install.
     const std::string app = clone.path() + "/app";
     std::filesystem::create_directory(app);
-    {
-        std::ofstream project(app + "/CMakeLists.txt");
-        project << "cmake_minimum_required(VERSION 3.25)\nproject(app CXX)\nset(CMAKE_CXX_STANDARD 17)\n"
-                << "add_executable(app \"" << SOURCE_DIR << "/tests/installed/wenzel_client.cpp\")\n"
-                << cmake_snippet();
-    }
+    write_file(app + "/CMakeLists.txt", "cmake_minimum_required(VERSION 3.25)\nproject(app CXX)\n"
+                                        "set(CMAKE_CXX_STANDARD 17)\nadd_executable(app \"" SOURCE_DIR
+                                        "/tests/installed/wenzel_client.cpp\")\n" +
+                                            cmake_snippet());
     const std::string configure =
         quoted_for_shell(CMAKE_COMMAND) + " -S app -B app/build -G " + quoted_for_shell(CMAKE_GENERATOR) +
         " -DCMAKE_CXX_COMPILER=" + quoted_for_shell(CXX_COMPILER) + " -DCMAKE_PREFIX_PATH=\"$PWD/DIR\" && " +

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <fstream>
 #include <map>
 #include <sstream>
 #include <string>
@@ -17,10 +16,7 @@ namespace {
 // each locale and width, each after a line "==== LOCALE WIDTH ====".
 std::map<std::string, std::string> golden(const std::string& name)
 {
-    std::ifstream file(std::string(PICTURES) + "/" + name + ".txt", std::ios::binary);
-    if (!file) {
-        throw std::runtime_error("no golden pictures for " + name);
-    }
+    std::istringstream file(read_file(std::string(PICTURES) + "/" + name + ".txt"));
     std::map<std::string, std::string> sections;
     std::string* section = nullptr;
     for (std::string line; std::getline(file, line);) {
