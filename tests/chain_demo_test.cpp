@@ -218,7 +218,7 @@ TEST(chain_demo, narrates_in_iso_8859_2_into_a_pipe_in_every_locale)
 {
     for (const char* locale : {"LC_ALL=C.UTF-8", "LC_ALL=C", "LC_ALL=xx_XX.UTF-8", "LC_ALL=pl_PL.ISO-8859-2"}) {
         SCOPED_TRACE(locale);
-        spawn_options options;
+        run_options options;
         options.env = {locale};
         if (!latin2_locales().empty()) {
             options.env.push_back("LOCPATH=" + latin2_locales());

@@ -289,7 +289,7 @@ class list_demo_merged : public ::testing::TestWithParam<merged_case> {};
 TEST_P(list_demo_merged, keeps_every_message_in_its_place)
 {
     const merged_case& c = GetParam();
-    spawn_options options;
+    run_options options;
     options.env = c.env;
     options.stderr_to_stdout = true;
     spawned program(LIST_DEMO_CHECKED, options);

@@ -202,7 +202,11 @@ TEST(pictures, of_chain_demo_keep_their_places_among_the_narration_on_one_stream
         const std::vector<std::string> env = {"LC_ALL=C.UTF-8", "COLUMNS"};
         run_result r;
         if (std::string(where.name) == "pipe") {
-            spawned program(CHAIN_DEMO, spawn_options{{"--draw"}, env, true});
+            run_options merged;
+            merged.args = {"--draw"};
+            merged.env = env;
+            merged.stderr_to_stdout = true;
+            spawned program(CHAIN_DEMO, merged);
             r = program.wait();
         } else {
             run_options options;

@@ -182,7 +182,7 @@ TEST(support, output_is_taken_byte_for_byte)
     EXPECT_TRUE(from_file.out == all);
     EXPECT_FALSE(from_file.out == one_off);
 
-    spawn_options pipe;
+    run_options pipe;
     pipe.args = {"bytes"};
     spawned program(PROBE, pipe);
     EXPECT_TRUE(program.wait().out == all);

@@ -88,22 +88,8 @@ bool failure_asked_for(const std::vector<std::string>& env)
 }
 
 // How a child is started, beyond its program and arguments.
-struct start_options {
-    const std::vector<std::string>* args = nullptr;
-    const std::vector<std::string>* env = nullptr;
-    bool close_stdin = false;
-    bool close_stdout = false;
-    bool close_stderr = false;
-    long file_size_limit = -1;
-    bool sigxfsz_ignored = true;
-    bool memcheck = false;
-    const std::string* working_directory = nullptr;
-};
-
-// Starts the program at path with the three descriptors as its standard
-// streams, in the environment of the tests plus the sanitizer settings and
-// the test's own entries, under memcheck when that is asked for.
-pid_t start(const std::string& path, const start_options& how, const scratch_dir& dir, std::array<int, 3> streams)
+pid_t start(const std::string& path, const run_options& how, bool memcheck, const scratch_dir& dir,
+            std::array<int, 3> streams)
 {
     // Later entries replace earlier ones of the same name: the test's own
     // entries win over the sanitizer settings, which win over the inherited.
@@ -118,7 +104,7 @@ pid_t start(const std::string& path, const start_options& how, const scratch_dir
         added.push_back("LSAN_OPTIONS=exitcode=0:use_stacks=0:use_registers=0");
         added.push_back("UBSAN_OPTIONS=print_stacktrace=1:log_path=" + dir.file("san"));
     }
-    added.insert(added.end(), how.env->begin(), how.env->end());
+    added.insert(added.end(), how.env.begin(), how.env.end());
     std::vector<std::string> env;
     for (char** entry = environ; *entry != nullptr; ++entry) {
         env.emplace_back(*entry);
@@ -136,12 +122,12 @@ pid_t start(const std::string& path, const start_options& how, const scratch_dir
     std::transform(env.begin(), env.end(), envp.begin(), [](std::string& entry) { return entry.data(); });
 
     std::vector<std::string> command;
-    if (how.memcheck) {
+    if (memcheck) {
         command = {"/usr/bin/valgrind", "--error-exitcode=99", "--leak-check=full", "--errors-for-leak-kinds=none",
                    "--log-file=" + dir.file("vg.%p")};
     }
     command.push_back(path);
-    command.insert(command.end(), how.args->begin(), how.args->end());
+    command.insert(command.end(), how.args.begin(), how.args.end());
     std::vector<char*> argv(command.size() + 1, nullptr);
     std::transform(command.begin(), command.end(), argv.begin(), [](std::string& arg) { return arg.data(); });
 
@@ -182,8 +168,7 @@ pid_t start(const std::string& path, const start_options& how, const scratch_dir
                 _exit(127);
             }
         }
-        if (how.working_directory != nullptr && !how.working_directory->empty() &&
-            chdir(how.working_directory->c_str()) != 0) {
+        if (!how.working_directory.empty() && chdir(how.working_directory.c_str()) != 0) {
             _exit(127);
         }
         execve(argv[0], argv.data(), envp.data());
@@ -341,17 +326,10 @@ run_result run(const std::string& path, const run_options& options, bool traced)
         broken("dup");
     }
     const bool size_limit = options.file_size_limit >= 0;
-    start_options how{&options.args, &options.env};
-    how.close_stdin = options.close_stdin;
-    how.close_stdout = options.close_stdout;
-    how.close_stderr = options.close_stderr;
-    how.file_size_limit = options.file_size_limit;
-    how.sigxfsz_ignored = options.sigxfsz_ignored;
-    how.working_directory = &options.working_directory;
-    how.memcheck =
+    const bool memcheck =
         !options.without_memcheck && !preloads(options.env) &&
         under_memcheck(options.close_stdin || options.close_stdout || options.close_stderr, size_limit, traced);
-    const pid_t child = start(path, how, dir, {in, out, err});
+    const pid_t child = start(path, options, memcheck, dir, {in, out, err});
     close(out);
     close(err);
 
@@ -361,7 +339,7 @@ run_result run(const std::string& path, const run_options& options, bool traced)
     if (tty) {
         on_terminal = tty->read_all();
     }
-    collect(wait_for(child), dir, leaks_checked(size_limit, how.memcheck), result);
+    collect(wait_for(child), dir, leaks_checked(size_limit, memcheck), result);
     // The program shared the file's offset with the descriptor kept here.
     result.input_consumed = lseek(in, 0, SEEK_CUR);
     close(in);
@@ -451,7 +429,7 @@ struct spawned::scratch {
     scratch_dir dir;
 };
 
-spawned::spawned(const std::string& path, const spawn_options& options) : dir_(std::make_unique<scratch>())
+spawned::spawned(const std::string& path, const run_options& options) : dir_(std::make_unique<scratch>())
 {
     if (std::signal(SIGPIPE, SIG_IGN) == SIG_ERR) {
         broken("signal");
@@ -466,12 +444,11 @@ spawned::spawned(const std::string& path, const spawn_options& options) : dir_(s
     if (err < 0) {
         broken("dup");
     }
-    start_options how{&options.args, &options.env};
-    how.memcheck = under_memcheck(false, false, false);
+    const bool memcheck = !options.without_memcheck && !preloads(options.env) && under_memcheck(false, false, false);
     merged_ = options.stderr_to_stdout;
-    leaks_checked_ = leaks_checked(false, how.memcheck);
+    leaks_checked_ = leaks_checked(false, memcheck);
     failure_asked_for_ = failure_asked_for(options.env);
-    pid_ = start(path, how, dir_->dir, {to_child[0], from_child[1], err});
+    pid_ = start(path, options, memcheck, dir_->dir, {to_child[0], from_child[1], err});
     close(to_child[0]);
     close(from_child[1]);
     close(err);

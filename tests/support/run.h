@@ -102,19 +102,15 @@ run_result run_program(const std::string& path, const run_options& options = {})
 // The same, with only standard input and environment entries given.
 run_result run_program(const std::string& path, const std::string& input, const std::vector<std::string>& env = {});
 
-struct spawn_options {
-    std::vector<std::string> args;
-    std::vector<std::string> env;
-    bool stderr_to_stdout = false;  // standard error on the same pipe, else in a file
-};
-
 // A program started with its standard input and output on pipes, so that a
 // test can answer it prompt by prompt, under the same environment and
 // memory-checker rules as run_program. The program is killed if it has not
 // been waited for when this goes away.
 class spawned {
 public:
-    explicit spawned(const std::string& path, const spawn_options& options = {});
+    // Of the options, the arguments, the environment and stderr_to_stdout
+    // count: standard error goes to the same pipe, else to a file.
+    explicit spawned(const std::string& path, const run_options& options = {});
     ~spawned();
     spawned(const spawned&) = delete;
     spawned& operator=(const spawned&) = delete;
