@@ -126,6 +126,7 @@ constexpr int arrow = 34;       // between two boxes
 constexpr int box_height = 34;
 constexpr int row_height = 88;  // a row of boxes with its heading and ids
 constexpr int font = 15;
+constexpr int freed_box = 60;   // crossed out, its id under it
 
 inline int digits_of(const run_model::record& r)
 {
@@ -284,7 +285,7 @@ inline void picture(const sink& out, const run_model::step& s, const char* words
     }
     const int apart = row_width(s.unreachable);
     width = apart > width ? apart : width;
-    const int freed = static_cast<int>(s.freed_count) * (null_cell + 40 + arrow);
+    const int freed = static_cast<int>(s.freed_count) * (freed_box + arrow);
     width = freed > width ? freed : width;
     width = width < 300 ? 300 : width;
     int height = margin + row_height;
@@ -325,19 +326,16 @@ inline void picture(const sink& out, const run_model::step& s, const char* words
     }
     if (s.freed_count > 0) {
         out.put("<g class=\"zwolnione\">");
-        text_at(out, text_x, top + 14, " font-style=\"italic\"", "zwolnione w tym kroku:");
+        text_at(out, text_x, top + 14, " font-style=\"italic\"", "zwolnione w tym kroku (przekreslone):");
         int x = text_x;
         for (std::size_t i = 0; i < s.freed_count; ++i) {
-            const int w = null_cell + 40;
+            const int w = freed_box;
             const int y = top + 24;
             out.put("<g class=\"zwolniony\" data-id=\"");
             out.number(s.freed[i]);
             out.put("\">");
             rect(out, x, y, w, box_height, " fill=\"none\" stroke=\"currentColor\" stroke-width=\"1\" "
                                            "stroke-dasharray=\"2 3\"");
-            char id[24];
-            std::snprintf(id, sizeof id, "nr %d", s.freed[i]);
-            text_at(out, x + cell_pad, y + box_height / 2 + 5, "", id);
             out.put("<path d=\"M");
             out.number(x);
             out.put(" ");
@@ -353,7 +351,9 @@ inline void picture(const sink& out, const run_model::step& s, const char* words
             out.put(" ");
             out.number(box_height);
             out.put("\" stroke=\"currentColor\" stroke-width=\"2\"/>");
-            text_at(out, x, y + box_height + 16, " font-size=\"12\"", "zwolniony");
+            char id[24];
+            std::snprintf(id, sizeof id, "nr %d", s.freed[i]);
+            text_at(out, x, y + box_height + 16, " font-size=\"12\"", id);
             out.put("</g>");
             x += w + arrow;
         }

@@ -1,10 +1,9 @@
-// Writes a page from fabricated steps, for the tests of the page alone:
-//   page_driver list_demo FILE   the steps of list_demo with the input
-//                                "10 20 30 40 50\n30\n"
-//   page_driver edges FILE       texts to escape, bytes that are not UTF-8,
-//                                records that nothing reaches, freed ones, a
-//                                failed allocation, an empty and a wide list
-// Exits 0 when the page is written, 1 (saying why) when it cannot be.
+// Writes to FILE a page of fabricated steps that no program makes: texts to
+// escape, bytes that are not UTF-8, every byte value as input, records that
+// nothing reaches and freed ones, a failed allocation, an empty, a wide and a
+// looping list, a run ended by a signal. Exits 0 when the page is written, 1
+// (saying why) when it cannot be.
+// Usage: page_driver FILE
 #include "page.h"
 
 #include <cerrno>
@@ -42,43 +41,6 @@ struct recorder {
         page.step(s);
     }
 };
-
-void list_demo(page_writer& page)
-{
-    page.begin("list_demo");
-    recorder r{page};
-    // The records as they are after the last step; each step sees a prefix.
-    const run_model::record all[] = {{1, 0, false, 2}, {2, 10, false, 3}, {3, 20, false, 4}, {4, 30, false, 5},
-                                     {5, 40, false, 6}, {6, 50, false, 0}};
-    run_model::record growing[6];
-    const char* captions[] = {"Po utworzeniu kotwicy", "Po dolaczeniu 10", "Po dolaczeniu 20", "Po dolaczeniu 30",
-                              "Po dolaczeniu 40", "Po dolaczeniu 50"};
-    const char* inputs[] = {"", "10", " 20", " 30", " 40", " 50"};
-    for (std::size_t n = 1; n <= 6; ++n) {
-        for (std::size_t i = 0; i < n; ++i) {
-            growing[i] = all[i];
-        }
-        growing[n - 1].next = 0;
-        r.step(captions[n - 1], "kotwica", {growing, n}, {nullptr, 0}, n == 1 ? "" : "Podaj costam:", "",
-               text_of(inputs[n - 1]), true);
-    }
-    const run_model::record rest[] = {{1, 0, false, 2}, {2, 10, false, 3}, {3, 20, false, 5}, {5, 40, false, 6},
-                                      {6, 50, false, 0}};
-    const int freed[] = {4};
-    r.step("Po usunieciu 30", "kotwica", {rest, 5}, {nullptr, 0}, "Podaj nr elementu kasowanego:Szukam 30\n", "",
-           text_of("\n30\n"), true, freed, 1);
-    const bool reachable[] = {true, true, true, true, true};
-    run_model::end e{};
-    e.status = 0;
-    e.allocated = {rest, 5};
-    e.reachable = reachable;
-    e.freed = 1;
-    e.out = text_of("0\n10\n20\n40\n50\n");
-    e.err = text_of("");
-    e.in = text_of("");
-    e.reads_input = true;
-    page.end(e);
-}
 
 void edges(page_writer& page)
 {
@@ -120,20 +82,16 @@ void edges(page_writer& page)
 
 int main(int argc, char** argv)
 {
-    if (argc != 3 || (std::strcmp(argv[1], "list_demo") != 0 && std::strcmp(argv[1], "edges") != 0)) {
-        std::fputs("Usage: page_driver list_demo|edges FILE\n", stderr);
+    if (argc != 2) {
+        std::fputs("Usage: page_driver FILE\n", stderr);
         return 2;
     }
     page_writer page;
-    if (!page.open(argv[2])) {
-        std::fprintf(stderr, "page_driver: cannot open '%s': %s\n", argv[2], std::strerror(errno));
+    if (!page.open(argv[1])) {
+        std::fprintf(stderr, "page_driver: cannot open '%s': %s\n", argv[1], std::strerror(errno));
         return 1;
     }
-    if (std::strcmp(argv[1], "list_demo") == 0) {
-        list_demo(page);
-    } else {
-        edges(page);
-    }
+    edges(page);
     if (page.failed()) {
         std::fprintf(stderr, "page_driver: cannot write '%s'\n", page.path());
         return 1;

@@ -22,6 +22,7 @@ import struct
 import subprocess
 import sys
 import tempfile
+import time
 import urllib.parse
 import xml.etree.ElementTree as ET
 import zlib
@@ -36,8 +37,16 @@ SVG = "{http://www.w3.org/2000/svg}"
 # input and environment, and what its page holds when no trace tells it.
 LIST_INPUT = b"10 20 30 40 50\n30\n"
 RUNS = {
-    "driver_list_demo": ("page_driver", ["list_demo"], b"", {}),
-    "driver_edges": ("page_driver", ["edges"], b"", {}),
+    "list_demo": ("list_demo", [], LIST_INPUT, {}),
+    "chain_demo": ("chain_demo", [], b"", {}),
+    "elem_demo": ("elem_demo", [], b"", {}),
+    # A failed allocation: list_demo's third record, chain_demo's fifth node,
+    # elem_demo's fifth element.
+    "list_demo_failed_allocation": ("list_demo_checked", [], LIST_INPUT, {"FAILALLOC_AT": "3"}),
+    "chain_demo_failed_allocation": ("chain_demo_checked", [], b"", {"FAILALLOC_AT": "5"}),
+    "elem_demo_failed_allocation": ("elem_demo_checked", [], b"", {"FAILALLOC_AT": "5"}),
+    # The page writer alone, fed by page_driver with what no program makes.
+    "edges": ("page_driver", [], b"", {}),
 }
 
 
@@ -149,13 +158,78 @@ def picture_of(svg_text):
             "freed": freed, "label": label[0] if label else None, "alt": root.get("aria-label")}
 
 
-def steps_from_trace(lines):
-    """The expected steps, from the trace of the same run."""
-    steps = []
+def from_trace(lines):
+    """The expected steps and account at exit, from the trace of the same run,
+    records as records_of gives them."""
+    def record(r):
+        return {"id": r["id"], "empty": r["empty"], "value": None if r["empty"] else r["value"],
+                "next": r["next"] or 0}
+    steps, end = [], None
     for line in lines:
-        if "number" in line and "caption" in line:
-            steps.append(line)
-    return steps
+        if line["type"] == "step":
+            steps.append(dict(line, reachable=[record(r) for r in line["records"]],
+                              unreachable=[record(r) for r in line["unreachable"]]))
+        elif line["type"] == "end":
+            end = line
+    return steps, end
+
+
+def shown(text, raw=False):
+    """A stream's text as the page shows it: a control character, or with
+    `raw` every byte that is not printable ASCII, as \\xNN (a backslash of
+    the input doubled, its line breaks and tabs as \\n and \\t)."""
+    if not text:
+        return "(nic)"
+    if not raw:
+        return re.sub(r"[\x00-\x08\x0b-\x1f\x7f-\x9f]", lambda m: "".join("\\x%02X" % b for b in m.group().encode()), text)
+    out = []
+    for byte in text.encode("utf-8", "surrogateescape"):
+        c = chr(byte)
+        out.append("\\\\" if c == "\\" else "\\n\n" if c == "\n" else "\\t" if c == "\t"
+                   else c if 32 <= byte < 127 else "\\x%02X" % byte)
+    return "".join(out)
+
+
+def check_streams(view, section, trace):
+    """What each stream received, as the trace has it."""
+    from selenium.webdriver.common.by import By
+
+    for stream, raw in (("stdout", False), ("stderr", False), ("stdin", True)):
+        found = section.find_elements(By.CSS_SELECTOR, "pre." + stream)
+        if stream not in trace:
+            check(not found, "%s: the page shows %s, which the trace does not have" % (view, stream))
+            continue
+        check(len(found) == 1, "%s: %d views of %s" % (view, len(found), stream))
+        text = found[0].get_attribute("textContent")
+        check(text == shown(trace[stream], raw), "%s: %s shows %r, the trace %r" % (view, stream, text, trace[stream]))
+
+
+def check_edges(driver):
+    """What page_driver gave, escaped: no markup of its texts, every byte
+    that is not UTF-8 (and of the input, not printable ASCII) as \\xNN."""
+    from selenium.webdriver.common.by import By
+
+    def text(selector):
+        return driver.find_element(By.CSS_SELECTOR, selector).get_attribute("textContent")
+    check(driver.execute_script("return document.querySelectorAll('script, main b, main i').length;") == 1,
+          "a text of the run became markup")
+    check(text("#krok-2 h2").endswith("Tekst <script>alert(1)</script> & \"cudzyslow\" 'apostrof'"),
+          "the caption is not shown as it is: %r" % text("#krok-2 h2"))
+    check(text("#krok-2 .etykieta") == "g\u0142owa <b>", "the label is not shown as it is")
+    check(text("#krok-2 pre.stdout") == "wyjscie \u017c\u00f3\u0142w \\x01\\x1B[31m \\xFF\\xFE \\xC0\\xAF "
+          "\\xED\\xA0\\x80 \\xC2\\x85 koniec\n", "standard output is shown as %r" % text("#krok-2 pre.stdout"))
+    check(text("#krok-2 pre.stderr") == "bledy\t<i>kursywa</i>\n", "standard error is shown as %r"
+          % text("#krok-2 pre.stderr"))
+    every = bytes(range(256)).decode("utf-8", "surrogateescape")
+    check(text("#krok-3 pre.stdin") == shown(every, raw=True), "the input is shown as %r" % text("#krok-3 pre.stdin"))
+    check("sygnal 11." in text("#koniec"), "the signal that ended the run is not said")
+    page = driver.current_url.split("#")[0]
+    driver.get(page + "#krok-3")
+    check(driver.execute_script("const s = document.querySelector('#krok-3 .przewijanie');"
+                                "return s.scrollWidth > s.clientWidth && "
+                                "document.documentElement.scrollWidth <= window.innerWidth;"),
+          "the wide list does not scroll within the window")
+    driver.get(page)
 
 
 def visible_views(driver):
@@ -227,44 +301,66 @@ def check_page(case, page, lines, folder):
         check(len(steps) > 0, "the page has no step")
 
         # Each step: its picture, inline and as the file to save, its words.
-        expected = steps_from_trace(lines)
+        expected, account = from_trace(lines)
         if lines:
             check(len(expected) == len(steps), "%d steps in the trace, %d on the page" % (len(expected), len(steps)))
         for index, view in enumerate(steps):
             section = driver.find_element(By.ID, view)
             svg = section.find_element(By.TAG_NAME, "svg").get_attribute("outerHTML")
-            shown = picture_of(svg)
+            picture = picture_of(svg)
             link = section.find_element(By.CSS_SELECTOR, "a.pobierz")
             href = link.get_attribute("href")
             prefix = "data:image/svg+xml;charset=utf-8,"
             check(href.startswith(prefix), "%s: the picture to save is not a data: SVG" % view)
             saved = urllib.parse.unquote(href[len(prefix):])
-            check(picture_of(saved) == shown, "%s: the SVG to save differs from the one shown" % view)
+            check(picture_of(saved) == picture, "%s: the SVG to save differs from the one shown" % view)
             check(link.get_attribute("download").endswith(view + ".svg"), "%s: the file to save is misnamed" % view)
             said = section.find_element(By.CSS_SELECTOR, "figcaption code").get_attribute("textContent")
-            check(said == shown["alt"], "%s: the words %r differ from the picture's %r" % (view, said, shown["alt"]))
-            check(said == words(shown["label"], shown["reachable"], shown["unreachable"], shown["freed"]),
-                  "%s: the words %r do not say the picture %r" % (view, said, shown))
+            check(said == picture["alt"], "%s: the words %r differ from the picture's %r" % (view, said, picture["alt"]))
+            check(said == words(picture["label"], picture["reachable"], picture["unreachable"], picture["freed"]),
+                  "%s: the words %r do not say the picture %r" % (view, said, picture))
             if expected:
                 step = expected[index]
-                want = {"reachable": step["reachable"], "unreachable": step["unreachable"], "freed": step["freed"],
-                        "label": step["label"]}
-                got = {k: shown[k] for k in want}
-                for side in ("reachable", "unreachable"):
-                    want[side] = [{k: r[k] for k in ("id", "value", "empty", "next")} for r in want[side]]
-                    for r in want[side]:
-                        r["value"] = None if r["empty"] else r["value"]
+                want = {k: step[k] for k in ("reachable", "unreachable", "freed", "label")}
+                got = {k: picture[k] for k in want}
                 check(got == want, "%s: the picture shows %r, the trace %r" % (view, got, want))
+                check(bool(section.find_elements(By.CSS_SELECTOR, ".awaria")) == step["allocation_failed"],
+                      "%s: a failed allocation is %sshown" % (view, "not " if step["allocation_failed"] else ""))
+                check_streams(view, section, step)
                 heading = section.find_element(By.TAG_NAME, "h2").get_attribute("textContent")
                 check(heading.endswith(step["caption"]), "%s: caption %r, the trace %r" % (view, heading, step["caption"]))
             check(("Krok %d z %d" % (index + 1, len(steps))) in section.find_element(By.TAG_NAME, "h2").get_attribute("textContent"),
                   "%s: the heading does not say its number of the whole" % view)
 
+        if account is not None:
+            section = driver.find_element(By.ID, "koniec")
+            rows = [int(r.get_attribute("data-id")) for r in section.find_elements(By.CSS_SELECTOR, "tr[data-id]")]
+            check(rows == [r["id"] for r in account["allocated"]],
+                  "koniec: the records %r, the trace %r" % (rows, account["allocated"]))
+            told = section.get_attribute("textContent")
+            check(("Wciaz przydzielone rekordy: %d " % len(account["allocated"])) in told and
+                  ("Zwolnione w czasie przebiegu: %d." % account["freed"]) in told,
+                  "koniec: the account is not said: %r" % told[:300])
+            check(("sygnal %d." % account["signal"]) in told if account["signal"]
+                  else ("Status wyjscia: %d." % account["status"]) in told, "koniec: the status is not said")
+            if any(account.get(k) for k in ("stdout", "stderr", "stdin")):
+                check_streams("koniec", section, account)
+
+        if case == "edges":
+            check_edges(driver)
+
         # Stepping, by keyboard and by buttons; the address follows.
         def at(view):
-            check(visible_views(driver) == [view], "%r shown instead of %s" % (visible_views(driver), view))
-            check(driver.execute_script("return location.hash;") in ("#" + view, "" if view == "krok-1" else "-"),
-                  "the address is %r at %s" % (driver.execute_script("return location.hash;"), view))
+            # The view follows the address when the browser fires hashchange,
+            # after the key or the click has returned.
+            hashes = ("#" + view, "") if view == "krok-1" else ("#" + view,)
+            for _ in range(50):
+                state = driver.execute_script("return [location.hash, Array.from(document.querySelectorAll("
+                                              "'main > section')).filter(s => s.offsetHeight > 0).map(s => s.id)];")
+                if state[0] in hashes and state[1] == [view]:
+                    return
+                time.sleep(0.05)
+            raise Failure("at %s, the address is %r and the page shows %r" % (view, state[0], state[1]))
         last = len(steps)
         at("krok-1")
         body = driver.find_element(By.TAG_NAME, "body")
@@ -380,20 +476,19 @@ def png_pixels(data):
 
 
 def screenshot(programs, write):
-    """The picture of the last step of list_demo's run: its size near the
-    reference's, and ink where each box's top line and each arrow are."""
+    """The view of the last step of list_demo's run: its size near the
+    reference's, and ink along the top line of each of its five boxes."""
     from selenium.webdriver.common.by import By
 
-    case = "list_demo" if "list_demo" in programs and "list_demo" in RUNS else "driver_list_demo"
+    case = "list_demo"
     with tempfile.TemporaryDirectory() as folder:
         page, _ = make_page(case, programs, folder)
         driver = browser(folder)
         try:
             driver.execute_cdp_cmd("Emulation.setEmulatedMedia", {
                 "features": [{"name": "prefers-color-scheme", "value": "light"}]})
-            steps = [v for v in views(driver) if False] or None
             load(driver, "file://" + urllib.parse.quote(os.path.abspath(page)) + "#krok-7")
-            figure = driver.find_element(By.CSS_SELECTOR, "#krok-7 svg")
+            figure = driver.find_element(By.CSS_SELECTOR, "#krok-7 figure")
             png = figure.screenshot_as_png
             origin = figure.rect
             boxes = [g.rect for g in figure.find_elements(By.CSS_SELECTOR, "g.rekord rect")]
