@@ -614,7 +614,7 @@ TEST(docs, the_readme_names_the_packages_that_ci_installs)
         const std::string command = "apt-get install " + line.substr(colon + 2);
         EXPECT_NE(readme.find(command), std::string::npos) << command;
     }
-    EXPECT_EQ(tasks, 3U);
+    EXPECT_EQ(tasks, 4U);
 }
 
 // The prose of the documents, outside their literal displays and code
