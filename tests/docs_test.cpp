@@ -523,6 +523,11 @@ std::vector<program_facts> with_trace_runs(std::vector<program_facts> programs)
         f.statuses[1]["its file could not be opened, and nothing was run"] = no_folder;
         f.statuses[1]["its file could not be written in full"] = full;
         f.statuses[1]["there was no memory to keep what the streams received"] = no_memory;
+        const run_of page_no_folder{path, {"--page=/no/such/folder/page.html"}, values};
+        const run_of page_full{path, {"--page=/dev/full"}, values};
+        f.writing.insert(f.writing.end(), {page_no_folder, page_full, {path, {"--page"}}});
+        f.statuses[1]["its page could not be opened, and nothing was run"] = page_no_folder;
+        f.statuses[1]["its page could not be written in full"] = page_full;
     }
     return programs;
 }
