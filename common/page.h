@@ -84,8 +84,11 @@ inline void escaped(const sink& out, const char* data, std::size_t size, kind ho
     const auto* bytes = reinterpret_cast<const unsigned char*>(data);  // NOLINT(*-reinterpret-cast)
     for (std::size_t i = 0; i < size;) {
         const unsigned char byte = bytes[i];
-        const char* entity = byte == '&' ? "&amp;" : byte == '<' ? "&lt;" : byte == '>' ? "&gt;"
-                           : byte == '"' ? "&quot;" : nullptr;
+        const char* entity = byte == '&'   ? "&amp;"
+                             : byte == '<' ? "&lt;"
+                             : byte == '>' ? "&gt;"
+                             : byte == '"' ? "&quot;"
+                                           : nullptr;
         if (entity != nullptr) {
             out.put(entity);
             ++i;
@@ -118,15 +121,15 @@ inline void escaped(const sink& out, const char* s, kind how = kind::line)
 
 // The picture's measures, in SVG user units (about pixels).
 constexpr int margin = 10;
-constexpr int digit = 9;        // the advance of a character of the font
-constexpr int cell_pad = 10;    // each side of a value
-constexpr int dot_cell = 28;    // a link that is drawn as an arrow
-constexpr int null_cell = 52;   // "NULL"
-constexpr int arrow = 34;       // between two boxes
+constexpr int digit = 9;       // the advance of a character of the font
+constexpr int cell_pad = 10;   // each side of a value
+constexpr int dot_cell = 28;   // a link that is drawn as an arrow
+constexpr int null_cell = 52;  // "NULL"
+constexpr int arrow = 34;      // between two boxes
 constexpr int box_height = 34;
 constexpr int row_height = 88;  // a row of boxes with its heading and ids
 constexpr int font = 15;
-constexpr int freed_box = 60;   // crossed out, its id under it
+constexpr int freed_box = 60;  // crossed out, its id under it
 
 inline int digits_of(const run_model::record& r)
 {
@@ -334,8 +337,9 @@ inline void picture(const sink& out, const run_model::step& s, const char* words
             out.put("<g class=\"zwolniony\" data-id=\"");
             out.number(s.freed[i]);
             out.put("\">");
-            rect(out, x, y, w, box_height, " fill=\"none\" stroke=\"currentColor\" stroke-width=\"1\" "
-                                           "stroke-dasharray=\"2 3\"");
+            rect(out, x, y, w, box_height,
+                 " fill=\"none\" stroke=\"currentColor\" stroke-width=\"1\" "
+                 "stroke-dasharray=\"2 3\"");
             out.put("<path d=\"M");
             out.number(x);
             out.put(" ");
