@@ -59,9 +59,9 @@ struct sink {
     }
     void hex_byte(unsigned char byte) const
     {
-        char escaped[5];
-        std::snprintf(escaped, sizeof escaped, "\\x%02X", byte);
-        bytes(escaped, 4);
+        char text[5];
+        std::snprintf(text, sizeof text, "\\x%02X", byte);
+        bytes(text, 4);
     }
 };
 
@@ -509,9 +509,9 @@ public:
         contents_ = open_memstream(&contents_data_, &contents_size_);
         steps_ = contents_ == nullptr ? nullptr : open_memstream(&steps_data_, &steps_size_);
         if (steps_ == nullptr) {
-            const int error = errno;
+            const int saved = errno;
             discard();
-            errno = error;
+            errno = saved;
             return false;
         }
         return true;

@@ -6,6 +6,7 @@
 // Usage: page_driver FILE
 #include "page.h"
 
+#include <array>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -53,15 +54,16 @@ void edges(page_writer& page)
     r.step("Tekst <script>alert(1)</script> & \"cudzyslow\" 'apostrof'", "g\xc5\x82owa <b>", {some, 3}, {apart, 3},
            "wyjscie \xc5\xbc\xc3\xb3\xc5\x82w \x01\x1b[31m \xff\xfe \xc0\xaf \xed\xa0\x80 \xc2\x85 koniec\n",
            "bledy\t<i>kursywa</i>\n", text_of(""), false, freed, 2, true);
-    char every_byte[256];
-    for (int b = 0; b < 256; ++b) {
-        every_byte[b] = static_cast<char>(b);
+    std::array<char, 256> every_byte{};
+    for (std::size_t b = 0; b < every_byte.size(); ++b) {
+        every_byte.at(b) = static_cast<char>(b);
     }
-    run_model::record wide[40];
+    std::array<run_model::record, 40> wide{};
     for (int i = 0; i < 40; ++i) {
-        wide[i] = run_model::record{i + 1, (i + 1) * 1000, false, i + 1 < 40 ? i + 2 : 0};
+        wide.at(static_cast<std::size_t>(i)) = run_model::record{i + 1, (i + 1) * 1000, false, i + 1 < 40 ? i + 2 : 0};
     }
-    r.step("Szeroka lista", "korzen", {wide, 40}, {nullptr, 0}, "", "", run_model::text{every_byte, 256}, true);
+    r.step("Szeroka lista", "korzen", {wide.data(), wide.size()}, {nullptr, 0}, "", "",
+           run_model::text{every_byte.data(), every_byte.size()}, true);
     const run_model::record looped[] = {{1, 1, false, 2}, {2, 2, false, 1}};
     r.step("Petla", "glowa", {looped, 2}, {nullptr, 0}, "", "", text_of(""), false);
     const bool reachable[] = {true, false};
