@@ -47,11 +47,12 @@ void edges(page_writer& page)
 {
     page.begin("edges <&\">");
     recorder r{page};
-    r.step("Pusta lista", "glowa", {nullptr, 0}, {nullptr, 0}, "", "", text_of(""), false);
+    r.step("Pusta lista", "glowa", {nullptr, 0}, {nullptr, 0}, "", "", text_of("\xc5\xbc 7\r\n\\"), true);
     const run_model::record some[] = {{1, -2147483647 - 1, false, 2}, {2, 0, true, 3}, {3, 2147483647, false, 0}};
     const run_model::record apart[] = {{4, 7, false, 5}, {5, 8, false, 2}, {6, 9, false, 6}};
     const int freed[] = {7, 8};
-    r.step("Tekst <script>alert(1)</script> & \"cudzyslow\" 'apostrof'", "g\xc5\x82owa <b>", {some, 3}, {apart, 3},
+    r.step("Tekst <script>alert(1)</script> & \"cudzyslow\" 'apostrof' 100% #1", "g\xc5\x82owa <b>", {some, 3},
+           {apart, 3},
            "wyjscie \xc5\xbc\xc3\xb3\xc5\x82w \x01\x1b[31m \xff\xfe \xc0\xaf \xed\xa0\x80 \xc2\x85 koniec\n",
            "bledy\t<i>kursywa</i>\n", text_of(""), false, freed, 2, true);
     std::array<char, 256> every_byte{};

@@ -141,15 +141,25 @@ def records_of(group):
         return result
     for g in group.iter(SVG + "g"):
         if g.get("class") == "rekord":
-            result.append({"id": int(g.get("data-id")), "empty": g.get("data-pusty") == "tak",
-                           "value": None if g.get("data-pusty") == "tak" else int(g.get("data-wartosc")),
-                           "next": int(g.get("data-nastepny"))})
+            r = {"id": int(g.get("data-id")), "empty": g.get("data-pusty") == "tak",
+                 "value": None if g.get("data-pusty") == "tak" else int(g.get("data-wartosc")),
+                 "next": int(g.get("data-nastepny"))}
+            # What the box shows: its value, its id, and its link unless it
+            # is an arrow.
+            texts = [t.text for t in g.iter(SVG + "text")]
+            link = ["NULL"] if r["next"] == 0 else [] if g.find(SVG + "circle") is not None else ["-> nr %d" % r["next"]]
+            check(texts == ["pusty" if r["empty"] else str(r["value"]), "nr %d" % r["id"]] + link,
+                  "the box of %r shows %r" % (r, texts))
+            result.append(r)
     return result
 
 
 def picture_of(svg_text):
     """What an SVG shows: its records (reached, apart), the freed ids, its label."""
-    root = ET.fromstring(svg_text)
+    try:
+        root = ET.fromstring(svg_text)
+    except ET.ParseError as error:
+        raise Failure("not an SVG picture (%s): %s" % (error, svg_text[:80]))
     check(root.tag == SVG + "svg", "not an SVG picture: " + svg_text[:80])
     groups = {g.get("class"): g for g in root.iter(SVG + "g")}
     label = [t.text for t in root.iter(SVG + "text") if t.get("class") == "etykieta"]
@@ -213,7 +223,8 @@ def check_edges(driver):
         return driver.find_element(By.CSS_SELECTOR, selector).get_attribute("textContent")
     check(driver.execute_script("return document.querySelectorAll('script, main b, main i').length;") == 1,
           "a text of the run became markup")
-    check(text("#krok-2 h2").endswith("Tekst <script>alert(1)</script> & \"cudzyslow\" 'apostrof'"),
+    check(text("#krok-1 pre.stdin") == "\\xC5\\xBC 7\\x0D\\n\n\\\\", "UTF-8 input is shown as %r" % text("#krok-1 pre.stdin"))
+    check(text("#krok-2 h2").endswith("Tekst <script>alert(1)</script> & \"cudzyslow\" 'apostrof' 100% #1"),
           "the caption is not shown as it is: %r" % text("#krok-2 h2"))
     check(text("#krok-2 .etykieta") == "g\u0142owa <b>", "the label is not shown as it is")
     check(text("#krok-2 pre.stdout") == "wyjscie \u017c\u00f3\u0142w \\x01\\x1B[31m \\xFF\\xFE \\xC0\\xAF "
@@ -312,7 +323,7 @@ def check_page(case, page, lines, folder):
             href = link.get_attribute("href")
             prefix = "data:image/svg+xml;charset=utf-8,"
             check(href.startswith(prefix), "%s: the picture to save is not a data: SVG" % view)
-            saved = urllib.parse.unquote(href[len(prefix):])
+            saved = urllib.parse.unquote(urllib.parse.urldefrag(href)[0][len(prefix):])
             check(picture_of(saved) == picture, "%s: the SVG to save differs from the one shown" % view)
             check(link.get_attribute("download").endswith(view + ".svg"), "%s: the file to save is misnamed" % view)
             said = section.find_element(By.CSS_SELECTOR, "figcaption code").get_attribute("textContent")
