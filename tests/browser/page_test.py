@@ -114,6 +114,15 @@ def make_page(case, programs, folder):
     run = subprocess.run(command, input=stdin, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
                          env=dict(os.environ, **env))
     check(os.path.exists(page), "%s wrote no page (status %d): %r" % (case, run.returncode, run.stderr[-500:]))
+    if name != "page_driver":
+        # The streams and the status of a run with --page alone are those
+        # of the run without it.
+        def streams(*options):
+            done = subprocess.run([programs[name], *args, *options], input=stdin, stdout=subprocess.PIPE,
+                                  stderr=subprocess.PIPE, env=dict(os.environ, **env))
+            return done.returncode, done.stdout, done.stderr
+        check(streams("--page=" + os.path.join(folder, "alone.html")) == streams(),
+              "%s: the streams or the status with --page differ from those without it" % case)
     lines = []
     if os.path.exists(trace):
         with open(trace, encoding="utf-8") as f:
