@@ -104,6 +104,9 @@ def browser(folder, javascript=True):
 def make_page(case, programs, folder):
     """Runs the case; returns the page's path and the trace's lines, if any."""
     name, args, stdin, env = RUNS[case]
+    # In a sanitizer build, the leaks that elem_demo makes by design are the
+    # memory tests' concern, not a difference of the streams.
+    env = dict(env, ASAN_OPTIONS="detect_leaks=0")
     page = os.path.join(folder, "przebieg ż " + case + ".html")
     trace = os.path.join(folder, case + ".jsonl")
     command = [programs[name]]
