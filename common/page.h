@@ -29,8 +29,11 @@
 
 namespace page_detail {
 
+constexpr char hex_digits[] = "0123456789ABCDEF";
+
 // Where the bytes go: a stream, each byte as it is or percent-encoded for a
-// data: address.
+// data: address. Bytes are written a chunk at a time, since a page is made
+// of many short pieces.
 struct sink {
     std::FILE* file;
     bool url;
@@ -41,27 +44,44 @@ struct sink {
             std::fwrite(data, 1, size, file);
             return;
         }
+        char chunk[256];
+        std::size_t used = 0;
         for (std::size_t i = 0; i < size; ++i) {
             const auto byte = static_cast<unsigned char>(data[i]);
-            if (byte > ' ' && byte < 0x7f && std::strchr("\"#%&'<>", byte) == nullptr) {
-                std::fputc(byte, file);
+            if (used + 3 > sizeof chunk) {
+                std::fwrite(chunk, 1, used, file);
+                used = 0;
+            }
+            if (byte > ' ' && byte < 0x7f && byte != '"' && byte != '#' && byte != '%' && byte != '&' && byte != '\'' &&
+                byte != '<' && byte != '>') {
+                chunk[used++] = static_cast<char>(byte);
             } else {
-                std::fprintf(file, "%%%02X", byte);
+                chunk[used++] = '%';
+                chunk[used++] = hex_digits[byte >> 4U];
+                chunk[used++] = hex_digits[byte & 15U];
             }
         }
+        std::fwrite(chunk, 1, used, file);
     }
     void put(const char* s) const { bytes(s, std::strlen(s)); }
     void number(long n) const
     {
         char digits[24];
-        const int length = std::snprintf(digits, sizeof digits, "%ld", n);
-        bytes(digits, length > 0 ? static_cast<std::size_t>(length) : 0);
+        char* first = digits + sizeof digits;
+        unsigned long rest = n < 0 ? 0UL - static_cast<unsigned long>(n) : static_cast<unsigned long>(n);
+        do {
+            *--first = static_cast<char>('0' + rest % 10);
+            rest /= 10;
+        } while (rest != 0);
+        if (n < 0) {
+            *--first = '-';
+        }
+        bytes(first, static_cast<std::size_t>(digits + sizeof digits - first));
     }
     void hex_byte(unsigned char byte) const
     {
-        char text[5];
-        std::snprintf(text, sizeof text, "\\x%02X", byte);
-        bytes(text, 4);
+        const char text[] = {'\\', 'x', hex_digits[byte >> 4U], hex_digits[byte & 15U]};
+        bytes(text, sizeof text);
     }
 };
 
@@ -82,6 +102,12 @@ enum class kind { text, line, bytes };
 inline void escaped(const sink& out, const char* data, std::size_t size, kind how = kind::line)
 {
     const auto* bytes = reinterpret_cast<const unsigned char*>(data);  // NOLINT(*-reinterpret-cast)
+    std::size_t plain = 0;                                             // where the bytes that go as they are begin
+    const auto escape = [&](std::size_t at, const char* with) {
+        out.bytes(data + plain, at - plain);
+        out.put(with);
+        plain = at + 1;
+    };
     for (std::size_t i = 0; i < size;) {
         const unsigned char byte = bytes[i];
         const char* entity = byte == '&'   ? "&amp;"
@@ -90,28 +116,28 @@ inline void escaped(const sink& out, const char* data, std::size_t size, kind ho
                              : byte == '"' ? "&quot;"
                                            : nullptr;
         if (entity != nullptr) {
-            out.put(entity);
+            escape(i, entity);
             ++i;
         } else if (how == kind::bytes && byte == '\\') {
-            out.put("\\\\");
+            escape(i, "\\\\");
             ++i;
         } else if (how == kind::bytes && byte == '\n') {
-            out.put("\\n\n");  // the escape, and the line break it stands for
+            escape(i, "\\n\n");  // the escape, and the line break it stands for
             ++i;
         } else if (how == kind::bytes && byte == '\t') {
-            out.put("\\t");
+            escape(i, "\\t");
             ++i;
         } else if ((byte >= ' ' && byte < 0x7f) || (how == kind::text && (byte == '\n' || byte == '\t'))) {
-            out.bytes(data + i, 1);
             ++i;
         } else if (const std::size_t length = how == kind::bytes ? 0 : utf8_length(bytes, i, size)) {
-            out.bytes(data + i, length);
             i += length;
         } else {
+            escape(i, "");
             out.hex_byte(byte);
             ++i;
         }
     }
+    out.bytes(data + plain, size - plain);
 }
 
 inline void escaped(const sink& out, const char* s, kind how = kind::line)
