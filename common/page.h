@@ -45,23 +45,26 @@ struct sink {
             return;
         }
         char chunk[256];
-        std::size_t used = 0;
+        char* const full = chunk + sizeof chunk - 3;  // room for one more byte, encoded
+        char* at = chunk;
         for (std::size_t i = 0; i < size; ++i) {
             const auto byte = static_cast<unsigned char>(data[i]);
-            if (used + 3 > sizeof chunk) {
-                std::fwrite(chunk, 1, used, file);
-                used = 0;
+            if (at > full) {
+                std::fwrite(chunk, 1, static_cast<std::size_t>(at - chunk), file);
+                at = chunk;
             }
             if (byte > ' ' && byte < 0x7f && byte != '"' && byte != '#' && byte != '%' && byte != '&' && byte != '\'' &&
                 byte != '<' && byte != '>') {
-                chunk[used++] = static_cast<char>(byte);
+                *at++ = static_cast<char>(byte);
             } else {
-                chunk[used++] = '%';
-                chunk[used++] = hex_digits[byte >> 4U];
-                chunk[used++] = hex_digits[byte & 15U];
+                *at++ = '%';
+                *at++ = *(hex_digits + (byte >> 4U));
+                *at++ = *(hex_digits + (byte & 15U));
             }
         }
-        std::fwrite(chunk, 1, used, file);
+        if (at != chunk) {
+            std::fwrite(chunk, 1, static_cast<std::size_t>(at - chunk), file);
+        }
     }
     void put(const char* s) const { bytes(s, std::strlen(s)); }
     void number(long n) const
@@ -80,7 +83,7 @@ struct sink {
     }
     void hex_byte(unsigned char byte) const
     {
-        const char text[] = {'\\', 'x', hex_digits[byte >> 4U], hex_digits[byte & 15U]};
+        const char text[] = {'\\', 'x', *(hex_digits + (byte >> 4U)), *(hex_digits + (byte & 15U))};
         bytes(text, sizeof text);
     }
 };
