@@ -526,18 +526,16 @@ public:
     ~page_writer() { discard(); }
 
     // Opens the page file for writing (created or truncated, mode 0666 less
-    // the umask). Returns false, with errno set, when it cannot be opened;
-    // nothing else is written then.
+    // the umask). Returns false, with errno set, when it cannot be opened, or
+    // when there is no memory to gather the steps in (ENOMEM; the file is
+    // then left as it was); nothing else is written then.
     bool open(const char* path)
     {
         path_ = path;
-        file_ = std::fopen(path, "w");
-        if (file_ == nullptr) {
-            return false;
-        }
         contents_ = open_memstream(&contents_data_, &contents_size_);
         steps_ = contents_ == nullptr ? nullptr : open_memstream(&steps_data_, &steps_size_);
-        if (steps_ == nullptr) {
+        file_ = steps_ == nullptr ? nullptr : std::fopen(path, "w");
+        if (file_ == nullptr) {
             const int saved = errno;
             discard();
             errno = saved;
@@ -632,7 +630,7 @@ public:
     }
 
     // Whether a write (or the close) has failed so far, and the errno of the
-    // first failure.
+    // first failure: ENOMEM when the steps outgrew the memory to gather them.
     bool failed() const { return failed_; }
     int error() const { return error_; }
     const char* path() const { return path_; }

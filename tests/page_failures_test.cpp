@@ -1,0 +1,99 @@
+// The failures of --page, as users meet them: a page that cannot be opened
+// ends the run before anything is read, leaving a file that was there as it
+// was when there is no memory to gather the steps in; a page that cannot be
+// written is said once and fails the run, whose own output goes on as
+// without the option.
+#include "run.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <utility>
+
+namespace {
+
+const std::string values = "10 20 30 40 50\n30\n";
+
+struct program {
+    const char* name;
+    const char* path;
+};
+const program programs[] = {{"list_demo", LIST_DEMO}, {"chain_demo", CHAIN_DEMO}, {"elem_demo", ELEM_DEMO}};
+
+run_options options_with(const std::string& page)
+{
+    run_options options;
+    options.input = values;
+    options.env = {"LC_ALL=C", "COLUMNS"};
+    options.args = {"--page=" + page};
+    return options;
+}
+
+std::string text_of(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    std::ostringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+TEST(page, that_cannot_be_opened_ends_the_run_before_it_starts)
+{
+    const scratch_dir dir;
+    for (const program& p : programs) {
+        for (const auto& [path, reason] :
+             {std::pair{"no-such-folder/run.html", "No such file or directory"}, std::pair{".", "Is a directory"}}) {
+            SCOPED_TRACE(std::string(p.name) + " " + path);
+            run_options options = options_with(path);
+            options.working_directory = dir.path();
+            const run_result r = run_program(p.path, options);
+            EXPECT_EQ(r.err, std::string(p.name) + ": nie moge otworzyc pliku '" + path + "': " + reason + "\n");
+            EXPECT_EQ(r.out, "");
+            EXPECT_EQ(r.exit_code, 1);
+            EXPECT_EQ(r.input_consumed, 0);
+        }
+    }
+}
+
+TEST(page, without_memory_for_its_steps_leaves_the_file_as_it_was)
+{
+    const std::vector<std::string> failing = failing_inside("open_memstream");
+    if (failing.empty()) {
+        GTEST_SKIP() << "the memory checker of this build owns the allocator";
+    }
+    for (const program& p : programs) {
+        SCOPED_TRACE(p.name);
+        const scratch_dir dir;
+        const std::string path = dir.file("run.html");
+        std::ofstream(path) << "kept\n";
+        run_options options = options_with(path);
+        options.env.insert(options.env.end(), failing.begin(), failing.end());
+        const run_result r = run_program(p.path, options);
+        EXPECT_EQ(r.err, std::string(p.name) + ": nie moge otworzyc pliku '" + path + "': Cannot allocate memory\n");
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(r.exit_code, 1);
+        EXPECT_EQ(r.input_consumed, 0);
+        EXPECT_EQ(text_of(path), "kept\n");
+    }
+}
+
+TEST(page, that_cannot_be_written_fails_the_run_once)
+{
+    for (const program& p : programs) {
+        SCOPED_TRACE(p.name);
+        run_options options = options_with("/dev/full");
+        const run_result r = run_program(p.path, options);
+        options.args.clear();
+        const run_result plain = run_program(p.path, options);
+        const std::string said = std::string(p.name) + ": blad zapisu do pliku '/dev/full': No space left on device\n";
+        const std::size_t at = r.err.find(said);
+        ASSERT_NE(at, std::string::npos) << r.err;
+        EXPECT_EQ(r.err.substr(0, at) + r.err.substr(at + said.size()), plain.err);
+        EXPECT_EQ(r.out, plain.out);
+        EXPECT_EQ(r.exit_code, 1);
+    }
+}
+
+}  // namespace
