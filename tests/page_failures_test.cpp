@@ -7,8 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <utility>
 
@@ -29,14 +27,6 @@ run_options options_with(const std::string& page)
     options.env = {"LC_ALL=C", "COLUMNS"};
     options.args = {"--page=" + page};
     return options;
-}
-
-std::string text_of(const std::string& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
 }
 
 TEST(page, that_cannot_be_opened_ends_the_run_before_it_starts)
@@ -67,7 +57,7 @@ TEST(page, without_memory_for_its_steps_leaves_the_file_as_it_was)
         SCOPED_TRACE(p.name);
         const scratch_dir dir;
         const std::string path = dir.file("run.html");
-        std::ofstream(path) << "kept\n";
+        write_file(path, "kept\n");
         run_options options = options_with(path);
         options.env.insert(options.env.end(), failing.begin(), failing.end());
         const run_result r = run_program(p.path, options);
@@ -75,7 +65,7 @@ TEST(page, without_memory_for_its_steps_leaves_the_file_as_it_was)
         EXPECT_EQ(r.out, "");
         EXPECT_EQ(r.exit_code, 1);
         EXPECT_EQ(r.input_consumed, 0);
-        EXPECT_EQ(text_of(path), "kept\n");
+        EXPECT_EQ(read_file(path), "kept\n");
     }
 }
 
