@@ -18,6 +18,7 @@
 
 #include "page_template.h"
 #include "run_model.h"
+#include "streams.h"
 #include "trace.h"
 
 #include <cerrno>
@@ -534,7 +535,7 @@ public:
         path_ = path;
         contents_ = open_memstream(&contents_data_, &contents_size_);
         steps_ = contents_ == nullptr ? nullptr : open_memstream(&steps_data_, &steps_size_);
-        file_ = steps_ == nullptr ? nullptr : std::fopen(path, "w");
+        file_ = steps_ == nullptr ? nullptr : streams::open_record(path);
         if (file_ == nullptr) {
             const int saved = errno;
             discard();

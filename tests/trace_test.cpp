@@ -351,7 +351,8 @@ TEST(trace, holds_each_step_as_it_ends)
 }
 
 // A program started with a standard stream closed writes no output into
-// its trace, which takes no standard descriptor, and fails as without it.
+// its trace or its page, which take no standard descriptor, and fails as
+// without them.
 TEST(trace, keeps_to_its_file_when_a_standard_stream_is_closed)
 {
     for (const char* name : {"list_demo", "chain_demo", "elem_demo"}) {
@@ -360,10 +361,13 @@ TEST(trace, keeps_to_its_file_when_a_standard_stream_is_closed)
             run_options options = options_of(run_named(name));
             (out ? options.close_stdout : options.close_stderr) = true;
             const run_result plain = run_program(run_named(name).program, options);
+            const scratch_dir dir;
+            options.args.push_back("--page=" + dir.file("page.html"));
             const traced_run t = traced(run_named(name), options);
             EXPECT_EQ(t.result.exit_code, plain.exit_code);
             EXPECT_EQ(t.result.out, plain.out);
             EXPECT_EQ(t.result.err, plain.err);
+            EXPECT_EQ(read_file(dir.file("page.html")).rfind("<!DOCTYPE html>", 0), 0U);
         }
     }
 }
