@@ -157,6 +157,11 @@ INSTANTIATE_TEST_SUITE_P(
                    "NAME: zbedny argument $'it\\'s a\\\\b'\n" + see_help},
         usage_case{{"operand_in_utf8"}, {"zaż"}, 2, "", "NAME: zbedny argument $'za\\305\\274'\n" + see_help},
         usage_case{{"empty_operand"}, {""}, 2, "", "NAME: zbedny argument ''\n" + see_help},
+        usage_case{{"trace_without_a_file"}, {"--trace"}, 2, "", "NAME: brak pliku w opcji '--trace'\n" + see_help},
+        usage_case{
+            {"trace_with_an_empty_file"}, {"--trace="}, 2, "", "NAME: brak pliku w opcji '--trace='\n" + see_help},
+        usage_case{{"page_without_a_file"}, {"--page"}, 2, "", "NAME: brak pliku w opcji '--page'\n" + see_help},
+        usage_case{{"page_with_an_empty_file"}, {"--page="}, 2, "", "NAME: brak pliku w opcji '--page='\n" + see_help},
         usage_case{{"operand_of_1024_bytes"},
                    {std::string(1024, 'a')},
                    2,
@@ -192,7 +197,10 @@ TEST(options, near_misses_are_usage_errors)
                                                   "--TRACE=/nonexistent/f",
                                                   "-trace=/nonexistent/f",
                                                   "--tracex=/nonexistent/f",
-                                                  "--trace-=/nonexistent/f"};
+                                                  "--trace-=/nonexistent/f",
+                                                  "--pag=/nonexistent/f",
+                                                  "--pages=/nonexistent/f",
+                                                  "--PAGE=/nonexistent/f"};
     for (const std::string& arg : near_misses) {
         for (const program& p : programs) {
             SCOPED_TRACE(std::string(p.name) + " " + arg);
