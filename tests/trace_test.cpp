@@ -333,9 +333,9 @@ TEST(trace, that_lacks_memory_at_any_step_fails_the_run_once)
 TEST(trace, holds_each_step_as_it_ends)
 {
     const scratch_dir dir;
-    run_options traced;
-    traced.args = {"--trace=" + dir.file("trace")};
-    spawned program(LIST_DEMO, traced);
+    run_options options;
+    options.args = {"--trace=" + dir.file("trace")};
+    spawned program(LIST_DEMO, options);
     ASSERT_TRUE(program.send("10 20\n"));
     std::string out;
     while (out.find("Podaj costam:\nPodaj costam:\nPodaj costam:") == std::string::npos) {
