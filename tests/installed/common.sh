@@ -3,7 +3,9 @@
 #   LISTS_PREFIX    the installed tree
 #   LISTS_BINDIR, LISTS_LIBDIR, LISTS_INCLUDEDIR, LISTS_MANDIR, LISTS_DOCDIR,
 #   LISTS_DATADIR
-#                   its folders, relative to the tree
+#                   its folders, relative to the tree; the objects lie in
+#                   LISTS_LIBDIR/lists and their headers in
+#                   LISTS_INCLUDEDIR/lists, whatever the layout
 #   LISTS_PROGRAMS, LISTS_OBJECTS
 #                   the programs and the delivered objects, space-separated
 #   LISTS_CXX       the C++ compiler that users link with
@@ -18,8 +20,9 @@ done
 fail() { echo "FAIL: $*" >&2; exit 1; }
 here=$LISTS_SOURCE/tests/installed
 prefix=$LISTS_PREFIX
-lib=$prefix/$LISTS_LIBDIR
-include=$prefix/$LISTS_INCLUDEDIR
+libdir=$prefix/$LISTS_LIBDIR
+lib=$libdir/lists
+include=$prefix/$LISTS_INCLUDEDIR/lists
 read -r -a programs <<<"$LISTS_PROGRAMS"
 read -r -a objects <<<"$LISTS_OBJECTS"
 source "$LISTS_SOURCE/tests/support/scratch.sh"

@@ -12,9 +12,9 @@ for program in "${programs[@]}"; do
   expected+=("$LISTS_BINDIR/$program" "$LISTS_MANDIR/man1/$program.1")
 done
 for object in "${objects[@]}"; do
-  expected+=("$LISTS_LIBDIR/$object.o" "$LISTS_LIBDIR/pkgconfig/lists-${object//_/-}.pc")
+  expected+=("$LISTS_LIBDIR/lists/$object.o" "$LISTS_LIBDIR/pkgconfig/lists-${object//_/-}.pc")
 done
-expected+=("$LISTS_INCLUDEDIR/wenzel.h" "$LISTS_INCLUDEDIR/elem.h" "$LISTS_INCLUDEDIR/elem_int.h"
+expected+=("$LISTS_INCLUDEDIR/lists/wenzel.h" "$LISTS_INCLUDEDIR/lists/elem.h" "$LISTS_INCLUDEDIR/lists/elem_int.h"
   "$LISTS_LIBDIR/cmake/lists/listsConfig.cmake" "$LISTS_LIBDIR/cmake/lists/listsConfigVersion.cmake"
   "$LISTS_DOCDIR/README.md" "$LISTS_DOCDIR/CHANGELOG.md" "$LISTS_DOCDIR/LICENSE" "$LISTS_MANDIR/man5/lists-trace.5"
   "$LISTS_DATADIR/lists/lists-trace.schema.json")
