@@ -2,8 +2,10 @@
 # they are packed. For the Debian packages: each package gets its copyright
 # file, which holds the licence, and its changelog in /usr/share/doc; the
 # manual pages, the changelog and every document over 4 KB are compressed,
-# as Debian policy asks; and every folder and program is 0755, every other
-# file 0644, whatever the umask and the modes of the source files.
+# as Debian policy asks; the programs lose the sections .comment and .note,
+# which say only what built them, as dh_strip removes them; and every folder
+# and program is 0755, every other file 0644, whatever the umask and the
+# modes of the source files.
 if(NOT CPACK_GENERATOR STREQUAL "DEB")
   return()
 endif()
@@ -28,6 +30,11 @@ foreach(component IN LISTS CPACK_COMPONENTS_ALL)
   endforeach()
   foreach(file IN LISTS pages compressed)
     execute_process(COMMAND gzip -9n "${file}" COMMAND_ERROR_IS_FATAL ANY)
+  endforeach()
+  file(GLOB programs "${root}/bin/*")
+  foreach(program IN LISTS programs)
+    execute_process(COMMAND "${CPACK_LISTS_OBJCOPY}" --remove-section=.comment --remove-section=.note "${program}"
+      COMMAND_ERROR_IS_FATAL ANY)
   endforeach()
   execute_process(COMMAND chmod -R u=rwX,go=rX "${CPACK_TEMPORARY_INSTALL_DIRECTORY}/${component}"
     COMMAND_ERROR_IS_FATAL ANY)
