@@ -12,6 +12,9 @@
 #   LISTS_SOURCE    the source tree, for the clients of tests/installed/
 #   LISTS_GDB_SCRIPT
 #                   the gdb pretty-printers, relative to the tree
+#   LISTS_DEBUG_SYMBOLS
+#                   1 when the tree holds the programs' debug symbols by
+#                   build ID in lib/debug (the build for the packages)
 set -euo pipefail
 for variable in LISTS_PREFIX LISTS_BINDIR LISTS_LIBDIR LISTS_INCLUDEDIR LISTS_MANDIR LISTS_DOCDIR LISTS_DATADIR LISTS_PROGRAMS \
   LISTS_OBJECTS LISTS_CXX LISTS_SOURCE; do

@@ -19,6 +19,13 @@ expected+=("$LISTS_INCLUDEDIR/lists/wenzel.h" "$LISTS_INCLUDEDIR/lists/elem.h" "
   "$LISTS_DOCDIR/README.md" "$LISTS_DOCDIR/CHANGELOG.md" "$LISTS_DOCDIR/LICENSE" "$LISTS_MANDIR/man5/lists-trace.5"
   "$LISTS_DATADIR/lists/lists-trace.schema.json")
 expected+=("$LISTS_GDB_SCRIPT")
+if [[ ${LISTS_DEBUG_SYMBOLS:-0} == 1 ]]; then
+  for program in "${programs[@]}"; do
+    id=$(readelf -nW "$prefix/$LISTS_BINDIR/$program" | sed -n 's/^ *Build ID: //p')
+    [[ -n $id ]] || fail "$program has no build ID"
+    expected+=("lib/debug/.build-id/${id:0:2}/${id:2}.debug")
+  done
+fi
 for page in wenzel elem elem_int; do
   expected+=("$LISTS_MANDIR/man3/$page.3")
 done
