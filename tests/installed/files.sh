@@ -21,7 +21,7 @@ expected+=("$LISTS_INCLUDEDIR/lists/wenzel.h" "$LISTS_INCLUDEDIR/lists/elem.h" "
 expected+=("$LISTS_GDB_SCRIPT")
 if [[ ${LISTS_DEBUG_SYMBOLS:-0} == 1 ]]; then
   for program in "${programs[@]}"; do
-    id=$(readelf -nW "$prefix/$LISTS_BINDIR/$program" | sed -n 's/^ *Build ID: //p')
+    id=$(readelf -n "$prefix/$LISTS_BINDIR/$program" | sed -n 's/.*Build ID: //p')
     [[ -n $id ]] || fail "$program has no build ID"
     expected+=("lib/debug/.build-id/${id:0:2}/${id:2}.debug")
   done
