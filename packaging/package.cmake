@@ -1,7 +1,8 @@
 # The packages, made in the build tree by cpack (or the package preset):
-# the Debian packages lists (the programs, their pages and the documents)
-# and lists-dev (the objects, their headers, the CMake package and the
-# pkg-config files), and a tarball of the whole install tree as it is.
+# the Debian packages lists (the programs, their pages and the documents),
+# lists-dev (the objects, their headers, the CMake package and the
+# pkg-config files) and lists-dbgsym (the programs' debug symbols), and a
+# tarball of the whole install tree as it is.
 set(LISTS_MAINTAINER "The lists authors <lists@example.org>"
   CACHE STRING "Maintainer of the Debian packages, as: Name <address>")
 
