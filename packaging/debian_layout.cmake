@@ -1,7 +1,7 @@
-# Included before GNUInstallDirs when LISTS_DEBIAN is on: the folders of a
-# Debian package (the objects and the CMake and pkg-config files under
-# lib/<multiarch triplet>, the headers under include/lists), the tools that
-# making the packages needs, and Debian's build flags.
+# Included before GNUInstallDirs when LISTS_DEBIAN is on: the library folder
+# of a Debian package (lib/<multiarch triplet>, which holds the objects'
+# folder and the CMake and pkg-config files), the tools that making the
+# packages needs, and Debian's build flags.
 find_program(LISTS_DPKG_SHLIBDEPS dpkg-shlibdeps)
 find_program(LISTS_FILE file)
 if(NOT EXISTS "${LISTS_DPKG_SHLIBDEPS}")
@@ -21,7 +21,6 @@ else()
     OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
 endif()
 set(CMAKE_INSTALL_LIBDIR lib/${lists_multiarch} CACHE PATH "Object code libraries (lib/<multiarch triplet>)")
-set(CMAKE_INSTALL_INCLUDEDIR include/lists CACHE PATH "C++ header files (include/lists)")
 
 # Debian's flags, hardening included, for every target of the project.
 find_program(LISTS_DPKG_BUILDFLAGS dpkg-buildflags)

@@ -1,5 +1,13 @@
 # Read by cpack for each generator.
 #
+# The packages are made from the package preset's build alone, which has
+# Debian's folders and flags: in any other build cpack stops here, before it
+# installs anything, rather than make packages of another layout.
+if(NOT CPACK_LISTS_DEBIAN)
+  message(FATAL_ERROR "This build is not configured for the packages (LISTS_DEBIAN is OFF): make them with "
+    "cmake --workflow --preset package, which builds them in build-package/ with Debian's folders and flags")
+endif()
+#
 # The Debian packages have their programs stripped; install(TARGETS) strips
 # only the programs, so the delivered objects keep their symbols. The
 # tarball is the install tree as it is.

@@ -16,7 +16,8 @@ script=$source/packaging/per_generator.cmake
 choose() {  # TREE [NAME=VALUE | -u NAME]...
   local tree=$1
   shift
-  (cd "$work" && env "$@" cmake -DCPACK_GENERATOR=DEB -DCPACK_LISTS_SOURCE_DIR="$tree" -P "$script" >"$work/log" 2>&1)
+  (cd "$work" && env "$@" cmake -DCPACK_GENERATOR=DEB -DCPACK_LISTS_DEBIAN=ON -DCPACK_LISTS_SOURCE_DIR="$tree" -P "$script" \
+    >"$work/log" 2>&1)
 }
 chosen() {  # TIME FROM
   grep -qxF -- "-- The packaged files bear the time $1, from $2" "$work/log" || { cat "$work/log"; fail "not chosen: $1 from $2"; }

@@ -3,13 +3,18 @@
 #   LISTS_PREFIX    the installed tree
 #   LISTS_BINDIR, LISTS_LIBDIR, LISTS_INCLUDEDIR, LISTS_MANDIR, LISTS_DOCDIR,
 #   LISTS_DATADIR
-#                   its folders, relative to the tree
+#                   its folders, relative to the tree; the objects lie in
+#                   LISTS_LIBDIR/lists and their headers in
+#                   LISTS_INCLUDEDIR/lists, whatever the layout
 #   LISTS_PROGRAMS, LISTS_OBJECTS
 #                   the programs and the delivered objects, space-separated
 #   LISTS_CXX       the C++ compiler that users link with
 #   LISTS_SOURCE    the source tree, for the clients of tests/installed/
 #   LISTS_GDB_SCRIPT
 #                   the gdb pretty-printers, relative to the tree
+#   LISTS_DEBUG_SYMBOLS
+#                   1 when the tree holds the programs' debug symbols by
+#                   build ID in lib/debug (the build for the packages)
 set -euo pipefail
 for variable in LISTS_PREFIX LISTS_BINDIR LISTS_LIBDIR LISTS_INCLUDEDIR LISTS_MANDIR LISTS_DOCDIR LISTS_DATADIR LISTS_PROGRAMS \
   LISTS_OBJECTS LISTS_CXX LISTS_SOURCE; do
@@ -18,8 +23,9 @@ done
 fail() { echo "FAIL: $*" >&2; exit 1; }
 here=$LISTS_SOURCE/tests/installed
 prefix=$LISTS_PREFIX
-lib=$prefix/$LISTS_LIBDIR
-include=$prefix/$LISTS_INCLUDEDIR
+libdir=$prefix/$LISTS_LIBDIR
+lib=$libdir/lists
+include=$prefix/$LISTS_INCLUDEDIR/lists
 read -r -a programs <<<"$LISTS_PROGRAMS"
 read -r -a objects <<<"$LISTS_OBJECTS"
 source "$LISTS_SOURCE/tests/support/scratch.sh"

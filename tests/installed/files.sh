@@ -12,13 +12,20 @@ for program in "${programs[@]}"; do
   expected+=("$LISTS_BINDIR/$program" "$LISTS_MANDIR/man1/$program.1")
 done
 for object in "${objects[@]}"; do
-  expected+=("$LISTS_LIBDIR/$object.o" "$LISTS_LIBDIR/pkgconfig/lists-${object//_/-}.pc")
+  expected+=("$LISTS_LIBDIR/lists/$object.o" "$LISTS_LIBDIR/pkgconfig/lists-${object//_/-}.pc")
 done
-expected+=("$LISTS_INCLUDEDIR/wenzel.h" "$LISTS_INCLUDEDIR/elem.h" "$LISTS_INCLUDEDIR/elem_int.h"
+expected+=("$LISTS_INCLUDEDIR/lists/wenzel.h" "$LISTS_INCLUDEDIR/lists/elem.h" "$LISTS_INCLUDEDIR/lists/elem_int.h"
   "$LISTS_LIBDIR/cmake/lists/listsConfig.cmake" "$LISTS_LIBDIR/cmake/lists/listsConfigVersion.cmake"
   "$LISTS_DOCDIR/README.md" "$LISTS_DOCDIR/CHANGELOG.md" "$LISTS_DOCDIR/LICENSE" "$LISTS_MANDIR/man5/lists-trace.5"
   "$LISTS_DATADIR/lists/lists-trace.schema.json")
 expected+=("$LISTS_GDB_SCRIPT")
+if [[ ${LISTS_DEBUG_SYMBOLS:-0} == 1 ]]; then
+  for program in "${programs[@]}"; do
+    id=$(readelf -n "$prefix/$LISTS_BINDIR/$program" | sed -n 's/.*Build ID: //p')
+    [[ -n $id ]] || fail "$program has no build ID"
+    expected+=("lib/debug/.build-id/${id:0:2}/${id:2}.debug")
+  done
+fi
 for page in wenzel elem elem_int; do
   expected+=("$LISTS_MANDIR/man3/$page.3")
 done

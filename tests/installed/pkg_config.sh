@@ -6,7 +6,7 @@ source "$(dirname "$0")/common.sh"
 for tool in pkg-config make meson ninja; do
   command -v "$tool" >/dev/null || { echo "$tool is not installed"; exit 77; }
 done
-export PKG_CONFIG_PATH=$lib/pkgconfig
+export PKG_CONFIG_PATH=$libdir/pkgconfig
 unset PKG_CONFIG_LIBDIR
 
 # The flags name the folders from the .pc file's own, so a moved tree works.
