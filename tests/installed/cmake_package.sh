@@ -56,6 +56,11 @@ refused newer-minor 'version: 1.0.0' -DLISTS_VERSION=1.1
 refused unknown-component 'lists 1.0.0 has no component nope; its components are' "-DLISTS_COMPONENTS=wenzel;nope"
 
 # The tree moved elsewhere: nothing in it may point back to where it was.
+# LISTS_NOT_MOVED=1 leaves this out, for a tree as large as /usr.
+if [[ ${LISTS_NOT_MOVED:-} == 1 ]]; then
+  echo "cmake package: builds against the tree; versions and components as expected"
+  exit 0
+fi
 cp -a "$prefix" "$work/copy"
 mv "$work/copy" "$work/moved"
 consume "$work/moved" moved
