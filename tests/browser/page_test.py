@@ -92,9 +92,12 @@ def browser(folder, javascript=True):
     if not javascript:
         options.add_experimental_option("prefs", {"profile.managed_default_content_settings.javascript": 2})
     options.set_capability("goog:loggingPrefs", {"browser": "ALL", "performance": "ALL"})
-    driver = webdriver.Chrome(service=Service(CHROMEDRIVER, log_output=os.devnull)
+    # The browser's own scratch files go into the test's folder, whatever
+    # TMPDIR says (a TMPDIR that does not exist stops ChromeDriver).
+    env = dict(os.environ, TMPDIR=folder)
+    driver = webdriver.Chrome(service=Service(CHROMEDRIVER, log_output=os.devnull, env=env)
                               if "log_output" in Service.__init__.__code__.co_varnames
-                              else Service(CHROMEDRIVER), options=options)
+                              else Service(CHROMEDRIVER, env=env), options=options)
     driver.execute_cdp_cmd("Network.enable", {})
     driver.execute_cdp_cmd("Network.emulateNetworkConditions", {
         "offline": True, "latency": 0, "downloadThroughput": 0, "uploadThroughput": 0})
