@@ -8,8 +8,7 @@
 set -euo pipefail
 source_dir=$1
 fail() { echo "FAIL: $*" >&2; exit 1; }
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+source "$source_dir/tests/support/scratch.sh"
 planted=$work/planted
 mkdir "$planted"
 
