@@ -1363,7 +1363,7 @@ const std::map<std::string, check>& variable_checks()
         {"SOURCE_DATE_EPOCH",
          [](const char*) {
              EXPECT_NE(
-                 read_file(std::string(SOURCE_DIR) + "/packaging/per_generator.cmake").find("ENV{SOURCE_DATE_EPOCH}"),
+                 read_file(std::string(SOURCE_DIR) + "/cmake/per_generator.cmake").find("ENV{SOURCE_DATE_EPOCH}"),
                  std::string::npos);
          }},
     };

@@ -9,7 +9,7 @@ set -euo pipefail
 source=$1
 source "$source/tests/support/scratch.sh"
 fail() { echo "FAIL: $*" >&2; exit 1; }
-script=$source/packaging/per_generator.cmake
+script=$source/cmake/per_generator.cmake
 
 # Runs the script for the Debian packages from the tree $1, with the further
 # environment; its messages are in $work/log.

@@ -1,24 +1,35 @@
 #!/usr/bin/env bash
-# The installed tree holds exactly the programs, the objects and their
-# headers, the CMake package, the pkg-config files, the pages and the
-# documents, in the folders it was configured with; no file names the
-# install, source or build folder.
+# The installed tree holds exactly the files that the build's manifest
+# (lists-manifest.sh, written by cmake/install-rules.cmake) names: the
+# programs, the objects and their headers, the CMake package, the pkg-config
+# files, the pages and the documents, in the folders it was configured with;
+# no file names the install, source or build folder.
 # Usage: files.sh BUILD_DIR (the rest comes from the environment, see common.sh)
 source "$(dirname "$0")/common.sh"
 build=$1
 
-expected=()
+# What the install rules name in the build's manifest, and nothing else.
+source "$build/lists-manifest.sh"
+expected=("${lists_installed_programs[@]}" "${lists_installed_development[@]}")
+[[ ${#lists_installed_development[@]} -gt 0 && ${#lists_installed_programs[@]} -gt 0 ]] ||
+  fail "the manifest $build/lists-manifest.sh names no installed file"
+# Among them, in the folders the tree was configured with: each program and
+# its page, each object and its pkg-config file, each header, the CMake
+# package, the documents and the trace's page and schema.
+required=("$LISTS_LIBDIR/cmake/lists/listsConfig.cmake" "$LISTS_LIBDIR/cmake/lists/listsConfigVersion.cmake"
+  "$LISTS_DOCDIR/README.md" "$LISTS_DOCDIR/CHANGELOG.md" "$LISTS_DOCDIR/LICENSE" "$LISTS_MANDIR/man5/lists-trace.5"
+  "$LISTS_DATADIR/lists/lists-trace.schema.json" "$LISTS_GDB_SCRIPT")
 for program in "${programs[@]}"; do
-  expected+=("$LISTS_BINDIR/$program" "$LISTS_MANDIR/man1/$program.1")
+  required+=("$LISTS_BINDIR/$program" "$LISTS_MANDIR/man1/$program.1")
 done
 for object in "${objects[@]}"; do
-  expected+=("$LISTS_LIBDIR/lists/$object.o" "$LISTS_LIBDIR/pkgconfig/lists-${object//_/-}.pc")
+  required+=("$LISTS_LIBDIR/lists/$object.o" "$LISTS_LIBDIR/pkgconfig/lists-${object//_/-}.pc")
 done
-expected+=("$LISTS_INCLUDEDIR/lists/wenzel.h" "$LISTS_INCLUDEDIR/lists/elem.h" "$LISTS_INCLUDEDIR/lists/elem_int.h"
-  "$LISTS_LIBDIR/cmake/lists/listsConfig.cmake" "$LISTS_LIBDIR/cmake/lists/listsConfigVersion.cmake"
-  "$LISTS_DOCDIR/README.md" "$LISTS_DOCDIR/CHANGELOG.md" "$LISTS_DOCDIR/LICENSE" "$LISTS_MANDIR/man5/lists-trace.5"
-  "$LISTS_DATADIR/lists/lists-trace.schema.json")
-expected+=("$LISTS_GDB_SCRIPT")
+for header in "${lists_headers[@]}"; do
+  required+=("$LISTS_INCLUDEDIR/lists/$header")
+done
+missing=$(comm -23 <(printf '%s\n' "${required[@]}" | sort) <(printf '%s\n' "${expected[@]}" | sort))
+[[ -z $missing ]] || fail "the manifest misses:"$'\n'"$missing"
 if [[ ${LISTS_DEBUG_SYMBOLS:-0} == 1 ]]; then
   for program in "${programs[@]}"; do
     id=$(readelf -n "$prefix/$LISTS_BINDIR/$program" | sed -n 's/.*Build ID: //p')
@@ -26,9 +37,6 @@ if [[ ${LISTS_DEBUG_SYMBOLS:-0} == 1 ]]; then
     expected+=("lib/debug/.build-id/${id:0:2}/${id:2}.debug")
   done
 fi
-for page in wenzel elem elem_int; do
-  expected+=("$LISTS_MANDIR/man3/$page.3")
-done
 diff <(printf '%s\n' "${expected[@]}" | sort) <(cd "$prefix" && find . -type f -printf '%P\n' | sort) ||
   fail "the installed files differ from the expected ones (< expected, > installed)"
 # Folders and programs 0755, every other file 0644, whatever the umask of

@@ -97,8 +97,8 @@ programs of one's own.")
 # Debian's own files, and what the packaging scripts do per generator.
 # The date of the release, in the Debian changelog.
 set(CPACK_LISTS_RELEASE_DATE "Tue, 22 Dec 2026 00:00:00 +0000")
-configure_file(${CMAKE_CURRENT_LIST_DIR}/changelog.in ${PROJECT_BINARY_DIR}/packaging/changelog @ONLY)
-set(CPACK_LISTS_DEBIAN_FILES ${CMAKE_CURRENT_LIST_DIR}/copyright ${PROJECT_BINARY_DIR}/packaging/changelog)
+configure_file(${PROJECT_SOURCE_DIR}/packaging/changelog.in ${PROJECT_BINARY_DIR}/packaging/changelog @ONLY)
+set(CPACK_LISTS_DEBIAN_FILES ${PROJECT_SOURCE_DIR}/packaging/copyright ${PROJECT_BINARY_DIR}/packaging/changelog)
 set(CPACK_LISTS_SOURCE_DIR ${PROJECT_SOURCE_DIR})
 set(CPACK_LISTS_DEBIAN ${LISTS_DEBIAN})
 set(CPACK_LISTS_OBJCOPY ${CMAKE_OBJCOPY})
