@@ -2,13 +2,20 @@
 # that shows each of them failing (tests/packaging_checks.sh). Each returns
 # non-zero and says why on standard error when what it compares differs.
 
-# The programs in folders A and B give the same bytes on both streams and
-# the same exit status, for the same arguments and input.
+# Each program in folder A and the one of its name in folder B give the
+# same bytes on both streams and the same exit status, for the same
+# arguments and input.
 compare_programs() {  # A B
-  local a=$1 b=$2 program args input status
+  local a=$1 b=$2 program args input status path
   local scratch
   scratch=$(mktemp -d)
-  for program in list_demo chain_demo elem_demo; do
+  for path in "$a"/*; do
+    if [[ ! -x $path ]]; then
+      echo "FAIL: $a holds no programs" >&2
+      rm -rf "$scratch"
+      return 1
+    fi
+    program=$(basename "$path")
     for args in '' '--draw' '--help' '--version' '--nope'; do
       for input in '10 20 30 40 50 30' '1 2 x'; do
         # From a file, not a pipe: a program that reads nothing must not

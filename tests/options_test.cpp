@@ -11,11 +11,24 @@
 namespace {
 
 struct program {
-    const char* name;
-    const char* path;
+    std::string name;
+    std::string path;
 };
 
-const std::vector<program> programs = {{"list_demo", LIST_DEMO}, {"chain_demo", CHAIN_DEMO}, {"elem_demo", ELEM_DEMO}};
+// Every delivered program, from the build's list: LISTS_PROGRAM_PATHS holds
+// NAME=PATH for each, separated by '|'.
+std::vector<program> delivered_programs()
+{
+    std::vector<program> found;
+    std::istringstream entries(LISTS_PROGRAM_PATHS);
+    for (std::string entry; std::getline(entries, entry, '|');) {
+        const std::string::size_type equals = entry.find('=');
+        found.push_back({entry.substr(0, equals), entry.substr(equals + 1)});
+    }
+    return found;
+}
+
+const std::vector<program> programs = delivered_programs();
 
 // Input for the programs that read; a run that must read nothing leaves it
 // all unread.
@@ -41,6 +54,15 @@ std::vector<std::string> options_listed(const std::string& help)
         }
     }
     return listed;
+}
+
+TEST(options, are_tried_on_every_delivered_program)
+{
+    ASSERT_FALSE(programs.empty());
+    for (const program& p : programs) {
+        EXPECT_FALSE(p.name.empty());
+        EXPECT_EQ(p.path.substr(p.path.rfind('/') + 1), p.name);
+    }
 }
 
 TEST(options, help_describes_the_program_and_its_options_on_standard_output)
