@@ -32,7 +32,6 @@ lists_installed(programs ${lists_program_paths})
 lists_install_files(programs ${CMAKE_INSTALL_MANDIR}/man1 ${lists_pages})
 lists_install_files(programs ${CMAKE_INSTALL_MANDIR}/man5 man/lists-trace.5)
 lists_install_files(programs ${CMAKE_INSTALL_DATADIR}/lists schema/lists-trace.schema.json)
-lists_install_files(programs ${CMAKE_INSTALL_DOCDIR} README.md CHANGELOG.md LICENSE)
 
 # The programs' debug symbols, by build ID (their names are known only once
 # the programs are linked, so the manifest leaves them out).
@@ -50,6 +49,11 @@ foreach(object IN LISTS lists_objects)
   lists_installed(development ${LISTS_INSTALL_OBJECTDIR}/${object}.o)
 endforeach()
 get_property(lists_headers GLOBAL PROPERTY LISTS_HEADERS)
+set(lists_header_names "")
+foreach(header IN LISTS lists_headers)
+  cmake_path(GET header FILENAME name)
+  list(APPEND lists_header_names ${name})
+endforeach()
 lists_install_files(development ${LISTS_INSTALL_HEADERDIR} ${lists_headers})
 lists_install_files(development ${CMAKE_INSTALL_MANDIR}/man3 ${lists_reference_pages})
 lists_install_files(development ${lists_package_dir} ${lists_package_files})
@@ -58,6 +62,20 @@ lists_install_files(development ${lists_gdb_dir} ${lists_gdb_script})
 # Where the gdb script is installed, relative to the tree, for the tests.
 cmake_path(GET lists_gdb_script FILENAME lists_gdb_installed)
 set(lists_gdb_installed ${lists_gdb_dir}/${lists_gdb_installed})
+
+# The documents: a README of the installed tree's own, which says what is
+# installed where and how to use it, the changelog and the licence.
+foreach(list IN ITEMS programs objects header_names)
+  set(items ${lists_${list}})
+  if(list STREQUAL "objects")
+    list(TRANSFORM items APPEND .o)
+  endif()
+  list(TRANSFORM items PREPEND "`")
+  list(TRANSFORM items APPEND "`")
+  list(JOIN items ", " lists_${list}_text)
+endforeach()
+configure_file(${CMAKE_CURRENT_LIST_DIR}/README.installed.md.in ${PROJECT_BINARY_DIR}/doc/README.md @ONLY)
+lists_install_files(programs ${CMAKE_INSTALL_DOCDIR} ${PROJECT_BINARY_DIR}/doc/README.md CHANGELOG.md LICENSE)
 
 # The last install rule: the folders that hold what was installed are made
 # readable by all, whatever the umask (install() gives the files 0644 and the
@@ -76,11 +94,6 @@ endfunction()
 set_property(GLOBAL PROPERTY LISTS_MANIFEST "")
 lists_manifest_array(lists_programs ${lists_programs})
 lists_manifest_array(lists_objects ${lists_objects})
-set(lists_header_names "")
-foreach(header IN LISTS lists_headers)
-  cmake_path(GET header FILENAME name)
-  list(APPEND lists_header_names ${name})
-endforeach()
 lists_manifest_array(lists_headers ${lists_header_names})
 foreach(component IN ITEMS programs development)
   get_property(installed GLOBAL PROPERTY LISTS_INSTALLED_${component})
