@@ -24,8 +24,7 @@ function(lists_installed component)
   set_property(GLOBAL APPEND PROPERTY LISTS_INSTALLED_${component} ${ARGN})
 endfunction()
 
-# The programs, their pages, the page and the schema of the trace, and the
-# documents.
+# The programs, their pages, and the page and the schema of the trace.
 install(TARGETS ${lists_programs} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT programs)
 list(TRANSFORM lists_programs PREPEND ${CMAKE_INSTALL_BINDIR}/ OUTPUT_VARIABLE lists_program_paths)
 lists_installed(programs ${lists_program_paths})
