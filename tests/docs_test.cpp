@@ -603,6 +603,45 @@ TEST(docs, the_readme_shows_commands_that_run_as_shown)
 }
 
 // The README names the packages of each task as .ci/run installs them.
+// Every folder that the README's Installing paragraph names is in an install
+// of this build, in the library folder of the build where it says lib.
+TEST(docs, the_readme_names_the_folders_of_an_install)
+{
+    const std::string readme = read_file(README);
+    const std::size_t start = readme.find("\n## Installing\n");
+    ASSERT_NE(start, std::string::npos);
+    const std::string paragraph = readme.substr(start, readme.find("\n## ", start + 1) - start);
+    static const std::regex folder("`DIR/([^`]+)`");
+    std::size_t named = 0;
+    for (std::sregex_iterator m(paragraph.begin(), paragraph.end(), folder), end; m != end; ++m, ++named) {
+        std::string path = (*m)[1];
+        if (path.rfind("lib/", 0) == 0) {
+            path.replace(0, 3, INSTALL_LIBDIR);
+        }
+        EXPECT_TRUE(std::filesystem::is_directory(installed_tree() + "/" + path)) << "DIR/" << (*m)[1];
+    }
+    EXPECT_GE(named, 10U);
+}
+
+// Every environment variable that HACKING.md sets for a command is one that
+// a test reads.
+TEST(docs, hacking_sets_only_variables_that_the_tests_read)
+{
+    const std::string hacking = read_file(std::string(SOURCE_DIR) + "/HACKING.md");
+    std::string sources;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(std::string(SOURCE_DIR) + "/tests")) {
+        if (entry.path().extension() == ".cpp" || entry.path().extension() == ".h") {
+            sources += read_file(entry.path().string());
+        }
+    }
+    static const std::regex variable(R"((^|[`\s])([A-Z][A-Z0-9_]*)=)");
+    std::size_t named = 0;
+    for (std::sregex_iterator m(hacking.begin(), hacking.end(), variable), end; m != end; ++m, ++named) {
+        EXPECT_NE(sources.find("getenv(\"" + (*m)[2].str() + "\")"), std::string::npos) << (*m)[2];
+    }
+    EXPECT_GE(named, 1U);
+}
+
 TEST(docs, the_readme_names_the_packages_that_ci_installs)
 {
     std::string readme;
