@@ -113,13 +113,15 @@ TEST(support, leaks_exactly_counts_a_block_still_reachable)
 {
     const run_result wrapped = run_program(PROBE, with_args({"reachable"}));
     ASSERT_EQ(wrapped.exit_code, 0);
-    EXPECT_TRUE(leaks_exactly(wrapped, 1, 24));
-    EXPECT_FALSE(leaks_exactly(wrapped, 0, 0));
+    EXPECT_EQ(wrapped.blocks_in_use, 1);
+    EXPECT_EQ(wrapped.bytes_in_use, 24);
 
     const std::optional<run_result> checked = checked_run({"reachable"});
     if (!checked || checked->checker_report.find("HEAP SUMMARY:") == std::string::npos) {
         GTEST_SKIP() << "no valgrind here";
     }
+    EXPECT_TRUE(leaks_exactly(*checked, 1, 24));
+    EXPECT_FALSE(leaks_exactly(*checked, 0, 0));
     run_result checker_alone = *checked;
     checker_alone.allocations = -1;
     EXPECT_TRUE(leaks_exactly(checker_alone, 1, 24));
