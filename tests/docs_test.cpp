@@ -603,6 +603,45 @@ TEST(docs, the_readme_shows_commands_that_run_as_shown)
 }
 
 // The README names the packages of each task as .ci/run installs them.
+// Every folder that the README's Installing paragraph names is in an install
+// of this build, in the library folder of the build where it says lib.
+TEST(docs, the_readme_names_the_folders_of_an_install)
+{
+    const std::string readme = read_file(README);
+    const std::size_t start = readme.find("\n## Installing\n");
+    ASSERT_NE(start, std::string::npos);
+    const std::string paragraph = readme.substr(start, readme.find("\n## ", start + 1) - start);
+    static const std::regex folder("`DIR/([^`]+)`");
+    std::size_t named = 0;
+    for (std::sregex_iterator m(paragraph.begin(), paragraph.end(), folder), end; m != end; ++m, ++named) {
+        std::string path = (*m)[1];
+        if (path.rfind("lib/", 0) == 0) {
+            path.replace(0, 3, INSTALL_LIBDIR);
+        }
+        EXPECT_TRUE(std::filesystem::is_directory(installed_tree() + "/" + path)) << "DIR/" << (*m)[1];
+    }
+    EXPECT_GE(named, 10U);
+}
+
+// Every environment variable that HACKING.md sets for a command is one that
+// a test reads.
+TEST(docs, hacking_sets_only_variables_that_the_tests_read)
+{
+    const std::string hacking = read_file(std::string(SOURCE_DIR) + "/HACKING.md");
+    std::string sources;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(std::string(SOURCE_DIR) + "/tests")) {
+        if (entry.path().extension() == ".cpp" || entry.path().extension() == ".h") {
+            sources += read_file(entry.path().string());
+        }
+    }
+    static const std::regex variable(R"((^|[`\s])([A-Z][A-Z0-9_]*)=)");
+    std::size_t named = 0;
+    for (std::sregex_iterator m(hacking.begin(), hacking.end(), variable), end; m != end; ++m, ++named) {
+        EXPECT_NE(sources.find("getenv(\"" + (*m)[2].str() + "\")"), std::string::npos) << (*m)[2];
+    }
+    EXPECT_GE(named, 1U);
+}
+
 TEST(docs, the_readme_names_the_packages_that_ci_installs)
 {
     std::string readme;
@@ -1165,6 +1204,100 @@ void four_operations(const char* path)
               4);
 }
 
+// The trace of a run of list_demo, or of `how` with --trace added, and the
+// run's result.
+std::pair<std::string, run_result> trace_of(run_of how = {LIST_DEMO, {}, values})
+{
+    const scratch_dir dir;
+    how.args.push_back("--trace=" + dir.file("trace.jsonl"));
+    const run_result r = run(how);
+    return {read_file(dir.file("trace.jsonl")), r};
+}
+
+// The version of the format, in the first line, with the version of lists.
+void format_version(const char* path)
+{
+    (void)path;
+    EXPECT_EQ(trace_of().first.rfind(R"({"type":"run","format":"lists-trace","version":1,)", 0), 0U);
+    EXPECT_NE(trace_of().first.find(R"("lists":"1.0.0"})"), std::string::npos);
+}
+
+// The steps and the ids count from 1, the same in every run of an input.
+void counted_from_one(const char* path)
+{
+    (void)path;
+    const std::string trace = trace_of().first;
+    EXPECT_EQ(trace, trace_of().first);
+    const std::size_t first_step = trace.find("\n{") + 1;
+    EXPECT_EQ(trace.compare(first_step, 39, R"({"type":"step","step":1,"caption":"Po u)"), 0) << trace;
+    EXPECT_NE(trace.find(R"("records":[{"id":1,)", first_step), std::string::npos);
+    EXPECT_EQ(trace.find(R"("id":0,)"), std::string::npos);
+}
+
+// Each byte consumed stands as the character of its number: the controls
+// that the reader skips before the first value.
+void bytes_as_characters(const char* path)
+{
+    (void)path;
+    const std::string trace = trace_of({LIST_DEMO, {}, "\v\f\r" + values}).first;
+    EXPECT_NE(trace.find(R"("stdin":"\u000b\u000c\r10")"), std::string::npos) << trace;
+}
+
+// elem_demo that cannot allocate an element ends by SIGABRT, 6.
+void abort_signal(const char* path)
+{
+    (void)path;
+    const auto [trace, r] = trace_of({ELEM_DEMO_CHECKED, {}, "", {"FAILALLOC_AT=3"}});
+    EXPECT_EQ(SIGABRT, 6);
+    EXPECT_EQ(r.signal, SIGABRT);
+    EXPECT_NE(trace.find(R"({"type":"end","status":null,"signal":6,)"), std::string::npos) << trace;
+}
+
+void schema_draft(const char* path)
+{
+    (void)path;
+    EXPECT_NE(read_file(std::string(SOURCE_DIR) + "/schema/lists-trace.schema.json")
+                  .find(R"("$schema": "https://json-schema.org/draft/2020-12/schema")"),
+              std::string::npos);
+}
+
+// A trace that cannot be opened, and one that cannot be written.
+void trace_failures(const char* path)
+{
+    (void)path;
+    const run_result unopened = run({LIST_DEMO, {"--trace=/nonexistent/run.jsonl"}, values});
+    EXPECT_EQ(unopened.exit_code, 1);
+    EXPECT_EQ(unopened.input_consumed, 0);
+    EXPECT_EQ(unopened.out, "");
+    const run_result unwritten = run({LIST_DEMO, {"--trace=/dev/full"}, values});
+    EXPECT_EQ(unwritten.exit_code, 1);
+    EXPECT_EQ(count_of(unwritten.out, "Podaj costam:"), 5);
+}
+
+void first_two_lines(const char* path)
+{
+    (void)path;
+    EXPECT_NE(read_file(std::string(PAGES) + "/lists-trace.5").find("\n$ head -n 2 run.jsonl\n"), std::string::npos);
+}
+
+const std::vector<claim>& trace_page_claims()
+{
+    static const std::vector<claim> all = {
+        {"lists-trace", "The version of the format, 1.", format_version},
+        {"lists-trace", "Version 1 of the format came with lists 1.0.0", format_version},
+        {"lists-trace", "Its number, from 1.", counted_from_one},
+        {"lists-trace", "allocated, from 1, so that two runs of the same input give the same trace", counted_from_one},
+        {"lists-trace", "leaves nine elements", nine_left},
+        {"lists-trace", "U+0000 to U+00FF", bytes_as_characters},
+        {"lists-trace", "or null: 6,", abort_signal},
+        {"lists-trace", "(draft 2020-12)", schema_draft},
+        {"lists-trace", "exits with status 1 before it reads or writes anything else", trace_failures},
+        {"lists-trace", "and exits with status 1.", trace_failures},
+        {"lists-trace", "The first two lines", first_two_lines},
+    };
+    return all;
+}
+
 const std::vector<claim>& readme_claims()
 {
     static const std::vector<claim> all = {
@@ -1224,6 +1357,7 @@ const std::vector<claim>& claims()
     static const std::vector<claim> with_readme = [] {
         std::vector<claim> both = all;
         both.insert(both.end(), readme_claims().begin(), readme_claims().end());
+        both.insert(both.end(), trace_page_claims().begin(), trace_page_claims().end());
         return both;
     }();
     return with_readme;
@@ -1313,6 +1447,11 @@ TEST_P(pages, state_numbers_that_runs_show)
 {
     const program_facts& f = GetParam();
     check_numbers(f.name, f.writing.front().path, page_prose(read_page(f.name)));
+}
+
+TEST(docs, the_trace_page_states_numbers_that_runs_show)
+{
+    check_numbers("lists-trace", nullptr, page_prose(read_page("lists-trace.5")));
 }
 
 // What a terminal shows of a run with pictures in the locale that `name`

@@ -4,16 +4,24 @@
 # that the README and .ci/run name; the warnings-as-errors presets make a
 # warning fail the build, with the compiler the README names; the package
 # preset installs to /usr for Debian; the memcheck test preset runs the
-# end-to-end tests alone, under LISTS_TEST_MEMCHECK.
+# end-to-end tests alone, under LISTS_TEST_MEMCHECK; the default preset links
+# the C++ runtime statically, and the asan preset builds the fuzz target that
+# the README names. The project's options are those of its top CMakeLists.txt.
 # Usage: presets.sh SOURCE_DIR
 set -euo pipefail
 source_dir=$1
 fail() { echo "FAIL: $*" >&2; exit 1; }
 source "$source_dir/tests/support/scratch.sh"
 cp "$source_dir/CMakePresets.json" "$work/"
+cp "$source_dir/CMakeLists.txt" "$work/lists.cmake"
 cat >"$work/CMakeLists.txt" <<'CMAKE'
 cmake_minimum_required(VERSION 3.25)
 project(presets NONE)
+file(READ ${CMAKE_SOURCE_DIR}/lists.cmake lists)
+string(REGEX MATCHALL "option\\(LISTS_[A-Z_]+ \"[^\"]*\"[ \n]+(ON|OFF)\\)" options "${lists}")
+foreach(option IN LISTS options)
+  cmake_language(EVAL CODE "${option}")
+endforeach()
 # A program with a warning, where warnings are to be errors.
 if(CMAKE_COMPILE_WARNING_AS_ERROR)
   enable_language(CXX)
@@ -40,6 +48,7 @@ configure() {  # PRESET FOLDER
 # The folders that the README names (build/, build-asan/, build-package/) and
 # that .ci/run clears.
 configure default build
+[[ $(cached build LISTS_STATIC_RUNTIME) == ON ]] || fail "the default preset does not link the C++ runtime statically"
 configure package build-package
 [[ $(cached build-package CMAKE_INSTALL_PREFIX) == /usr ]] || fail "the package preset does not install to /usr"
 [[ $(cached build-package LISTS_DEBIAN) == ON ]] || fail "the package preset does not take Debian's folders and flags"
@@ -63,6 +72,11 @@ for lane in gcc-werror:g++ asan:clang++; do
 done
 [[ $(cached build-asan LISTS_SANITIZE 2>/dev/null) == ON ]] || [[ ! -d build-asan ]] ||
   fail "the asan preset does not build with the sanitizers"
+[[ $(cached build-asan LISTS_FUZZ 2>/dev/null) == ON ]] || [[ ! -d build-asan ]] ||
+  fail "the asan preset does not build the fuzz targets"
+fuzz_target=$(sed -n 's|.*build-asan/tests/fuzz/\([a-z_]*\) .*|\1|p' "$source_dir/README.md")
+[[ -n $fuzz_target ]] && grep -q "^add_executable($fuzz_target " "$source_dir/tests/fuzz/CMakeLists.txt" ||
+  fail "the README names a fuzz target, '$fuzz_target', that tests/fuzz/ does not build"
 
 # The memcheck test preset: the end-to-end tests alone, under memcheck.
 ctest --preset memcheck >"$work/memcheck.log" 2>&1 || { cat "$work/memcheck.log"; fail "the memcheck preset fails"; }

@@ -1,6 +1,7 @@
 // The nets of the test support, each shown to catch what it is there for: a
 // block left allocated, a memory checker's counts and findings, a field read before it is set, an allocation that
 // was to fail and did not, and output that differs by one byte.
+#include "narration.h"
 #include "run.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +10,7 @@
 
 #include <cstdlib>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -104,6 +106,28 @@ TEST(support, the_programs_run_under_valgrind_exactly_in_the_memcheck_lane)
     }
 }
 
+// A block still pointed to at exit counts as left allocated, for the
+// wrappers and for valgrind, which calls it still reachable; LeakSanitizer
+// looks for lost blocks alone.
+TEST(support, leaks_exactly_counts_a_block_still_reachable)
+{
+    const run_result wrapped = run_program(PROBE, with_args({"reachable"}));
+    ASSERT_EQ(wrapped.exit_code, 0);
+    EXPECT_EQ(wrapped.blocks_in_use, 1);
+    EXPECT_EQ(wrapped.bytes_in_use, 24);
+
+    const std::optional<run_result> checked = checked_run({"reachable"});
+    if (!checked || checked->checker_report.find("HEAP SUMMARY:") == std::string::npos) {
+        GTEST_SKIP() << "no valgrind here";
+    }
+    EXPECT_TRUE(leaks_exactly(*checked, 1, 24));
+    EXPECT_FALSE(leaks_exactly(*checked, 0, 0));
+    run_result checker_alone = *checked;
+    checker_alone.allocations = -1;
+    EXPECT_TRUE(leaks_exactly(checker_alone, 1, 24));
+    EXPECT_FALSE(leaks_exactly(checker_alone, 0, 0));
+}
+
 TEST(support, a_memory_checker_reports_a_memory_error)
 {
     const std::optional<run_result> overrun = checked_run({"overrun"});
@@ -190,6 +214,26 @@ TEST(support, output_is_taken_byte_for_byte)
     run_options terminal = with_args({"bytes"});
     terminal.stdout_on_terminal = true;
     EXPECT_TRUE(run_program(PROBE, terminal).out == all);
+}
+
+// The terminal is read until the program closes it, however long the
+// program keeps quiet first.
+TEST(support, a_terminal_is_read_past_a_quiet_spell)
+{
+    run_options options = with_args({"quiet"});
+    options.stdout_on_terminal = true;
+    EXPECT_EQ(run_program(PROBE, options).out, "after a quiet spell\n");
+}
+
+// The plain letters of a text with a letter outside Polish are refused, not
+// guessed.
+TEST(support, ascii_refuses_a_letter_that_is_not_polish)
+{
+    EXPECT_EQ(narration::ascii("Wykryłem jakąś wartość"), "Wykrylem jakas wartosc");
+    for (const char* text : {"Gr\u00fc\u00df", "\u00e9", "k\u00f6\u00f1"}) {
+        SCOPED_TRACE(text);
+        EXPECT_THROW(narration::ascii(text), std::runtime_error);
+    }
 }
 
 }  // namespace

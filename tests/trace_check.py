@@ -23,18 +23,32 @@ except ImportError:
     sys.exit(77)
 
 
+def reasons(error):
+    """What is wrong, as said by the branches of a oneOf whose type fits."""
+    branches = {}
+    for inner in error.context:
+        branches.setdefault(inner.relative_schema_path[0], []).append(inner)
+    found = [reason for errors in branches.values() if not any(list(e.path) == ["type"] for e in errors)
+             for inner in errors for reason in reasons(inner)]
+    return found or [error.message]
+
+
 def problems(schema, lines, args):
     validator = jsonschema.Draft202012Validator(schema)
     objects = []
+    invalid = False
     for number, line in enumerate(lines, 1):
         try:
             value = json.loads(line)
         except ValueError as error:
             yield "line %d is not JSON: %s" % (number, error)
             return
-        for error in validator.iter_errors(value):
-            yield "line %d: %s" % (number, error.message)
+        errors = ["line %d: %s" % (number, reason) for error in validator.iter_errors(value) for reason in reasons(error)]
+        yield from errors
+        invalid = invalid or bool(errors)
         objects.append(value)
+    if invalid:
+        return  # the checks that follow read the fields that the schema requires
     if not objects or objects[0].get("type") != "run":
         yield "the first line is not of type run"
         return

@@ -407,4 +407,68 @@ TEST(trace, spells_the_narration_in_utf8_in_every_encoding)
     }
 }
 
+// A trace that a reader must refuse: the golden trace of list_demo's run
+// with one change, each refused by trace_check.py for its own reason; the
+// golden one as it is, accepted. The trace's stdout is checked against what
+// the run's standard output received.
+struct bad_trace : named_case {
+    std::string from;  // replaced, at its last place in the golden trace, by `to`
+    std::string to;
+    std::string reason;  // what trace_check.py says; empty when it accepts the trace
+};
+
+const std::vector<bad_trace> bad_traces = {
+    {{"the_golden_one"}, "", "", ""},
+    {{"with_a_field_of_its_own"}, R"("step":1,)", R"("step":1,"extra":1,)", "Additional properties are not allowed"},
+    {{"with_an_int_past_its_range"},
+     R"("value":10,)",
+     R"("value":2147483648,)",
+     "2147483648 is greater than the maximum of 2147483647"},
+    {{"with_a_record_without_next"}, R"(,"next":null})", "}", "'next' is a required property"},
+    {{"with_a_wrong_link_among_the_unreachable"},
+     R"("unreachable":[])",
+     R"("unreachable":[{"id":9,"value":1,"empty":false,"next":8}])",
+     "step 7: unreachable: record 9 links to 8"},
+    {{"with_a_freed_record_still_allocated"},
+     R"("freed":[4])",
+     R"("freed":[5])",
+     "the account at exit says 1 freed, the steps [5]"},
+    {{"with_a_stream_cut_short"},
+     R"("stdout":"0\n10\n20\n40\n50\n")",
+     R"("stdout":"0\n10\n20\n40\n")",
+     "the trace's stdout differs from the stream's"},
+    {{"without_its_last_line_end"}, "}\n", "}", "the trace does not end with a line end"},
+};
+
+class refused : public ::testing::TestWithParam<bad_trace> {};
+
+TEST_P(refused, by_the_trace_check)
+{
+    const bad_trace& c = GetParam();
+    std::string text = read_file(std::string(TRACES) + "/list_demo.jsonl");
+    if (!c.from.empty()) {
+        const std::size_t at = text.rfind(c.from);
+        ASSERT_NE(at, std::string::npos) << c.from;
+        text.replace(at, c.from.size(), c.to);
+    }
+    const scratch_dir dir;
+    write_file(dir.file("trace.jsonl"), text);
+    write_file(dir.file("out"), run_program(LIST_DEMO, values).out);
+    run_options options;
+    options.args = {TRACE_CHECK, SCHEMA, dir.file("trace.jsonl"), "--stdout", dir.file("out")};
+    options.without_memcheck = true;
+    const run_result r = run_program("/usr/bin/python3", options);
+    ASSERT_NE(r.exit_code, 77) << "python3-jsonschema is not installed: " << r.err;
+    if (c.reason.empty()) {
+        EXPECT_EQ(r.exit_code, 0) << r.err;
+        EXPECT_EQ(r.err, "");
+    } else {
+        EXPECT_EQ(r.exit_code, 1);
+        EXPECT_NE(r.err.find(c.reason), std::string::npos) << r.err;
+        EXPECT_EQ(r.err.find("Traceback"), std::string::npos) << r.err;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(trace, refused, ::testing::ValuesIn(bad_traces), ::testing::PrintToStringParamName());
+
 }  // namespace

@@ -10,11 +10,16 @@
 //   probe allocate N allocates and frees N blocks, saying which failed
 //   probe bytes      writes every byte value, 300 times, to standard output
 //   probe read N     reads N bytes of standard input, unbuffered
+//   probe quiet      writes nothing for 1.5 s, then a line to standard output
+//   probe reachable  leaves a block of 24 bytes allocated and pointed to at
+//                    exit, still reachable
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <thread>
 
 // Reading bytes never set is what this program is for; GCC sees it too.
 #if defined(__GNUC__) && !defined(__clang__)
@@ -35,6 +40,9 @@ void print_bytes(const unsigned char* bytes, std::size_t n)
 // allocation whose block is not used; it is cleared again before the blocks
 // are lost, so that a leak checker sees them lost.
 void* volatile last_block = nullptr;
+
+// The block of "reachable", which it points to until the program ends.
+void* volatile kept_block = nullptr;
 
 // Allocates n blocks of `size` bytes and frees the first `freed` of them;
 // the others are lost when it returns.
@@ -92,6 +100,12 @@ int main(int argc, char** argv)
                 return 1;
             }
         }
+    } else if (std::strcmp(what, "quiet") == 0) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+        std::printf("after a quiet spell\n");
+    } else if (std::strcmp(what, "reachable") == 0) {
+        kept_block = std::malloc(24);
+        return kept_block != nullptr ? 0 : 1;
     } else if (std::strcmp(what, "bytes") == 0) {
         for (int round = 0; round < 300; ++round) {
             for (int c = 0; c < 256; ++c) {
@@ -99,7 +113,7 @@ int main(int argc, char** argv)
             }
         }
     } else {
-        std::fprintf(stderr, "usage: probe leak [S]|overrun|tidy|fill|local|allocate N|bytes|read N\n");
+        std::fprintf(stderr, "usage: probe leak [S]|overrun|tidy|fill|local|allocate N|bytes|read N|quiet|reachable\n");
         return 2;
     }
     return 0;
