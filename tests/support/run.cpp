@@ -104,6 +104,10 @@ pid_t start(const std::string& path, const run_options& how, bool memcheck, cons
         added.push_back("LSAN_OPTIONS=exitcode=0:use_stacks=0:use_registers=0");
         added.push_back("UBSAN_OPTIONS=print_stacktrace=1:log_path=" + dir.file("san"));
     }
+    if (memcheck) {
+        // valgrind makes files of its own in TMPDIR, which must be a folder.
+        added.push_back("TMPDIR=" + temporary_folder());
+    }
     added.insert(added.end(), how.env.begin(), how.env.end());
     std::vector<std::string> env;
     for (char** entry = environ; *entry != nullptr; ++entry) {
