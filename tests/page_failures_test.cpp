@@ -55,17 +55,19 @@ TEST(page, without_memory_for_its_steps_leaves_the_file_as_it_was)
     }
     for (const program& p : programs) {
         SCOPED_TRACE(p.name);
+        // In the scratch folder, so that the message quotes the name as it
+        // is, whatever the temporary folder's path holds.
         const scratch_dir dir;
-        const std::string path = dir.file("run.html");
-        write_file(path, "kept\n");
-        run_options options = options_with(path);
+        write_file(dir.file("run.html"), "kept\n");
+        run_options options = options_with("run.html");
+        options.working_directory = dir.path();
         options.env.insert(options.env.end(), failing.begin(), failing.end());
         const run_result r = run_program(p.path, options);
-        EXPECT_EQ(r.err, std::string(p.name) + ": nie moge otworzyc pliku '" + path + "': Cannot allocate memory\n");
+        EXPECT_EQ(r.err, std::string(p.name) + ": nie moge otworzyc pliku 'run.html': Cannot allocate memory\n");
         EXPECT_EQ(r.out, "");
         EXPECT_EQ(r.exit_code, 1);
         EXPECT_EQ(r.input_consumed, 0);
-        EXPECT_EQ(read_file(path), "kept\n");
+        EXPECT_EQ(read_file(dir.file("run.html")), "kept\n");
     }
 }
 
