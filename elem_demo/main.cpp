@@ -130,6 +130,9 @@ int main(int argc, char** argv)
     }
     run.step("Po zbudowaniu listy", from(head));
 
+    // The numbering is stream output, each line ended and flushed by
+    // std::endl, as the program's own output has always been; the pictures
+    // and the messages go through stdio, as in the other programs.
     int counter = 0;
     current = head;
     do {
