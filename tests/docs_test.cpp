@@ -1501,9 +1501,8 @@ const std::map<std::string, check>& variable_checks()
         // check outside this suite: here, that the packaging reads it.
         {"SOURCE_DATE_EPOCH",
          [](const char*) {
-             EXPECT_NE(
-                 read_file(std::string(SOURCE_DIR) + "/cmake/per_generator.cmake").find("ENV{SOURCE_DATE_EPOCH}"),
-                 std::string::npos);
+             EXPECT_NE(read_file(std::string(SOURCE_DIR) + "/cmake/per_generator.cmake").find("ENV{SOURCE_DATE_EPOCH}"),
+                       std::string::npos);
          }},
     };
     return all;
