@@ -22,13 +22,16 @@ plant() {
 }
 
 # --- the package lists ---
-plant dpkg-query
-export PLANT_DPKG_QUERY=1  # nothing is installed
+# dpkg-query as dpkg answers for a package it knows of: installed for beta
+# only, "not-installed" for the others.
+printf '#!/bin/sh\ncase "$*" in *" beta") echo "install ok installed" ;; *) echo "unknown ok not-installed" ;; esac\n' \
+  >"$planted/dpkg-query"
+chmod +x "$planted/dpkg-query"
 plant apt-get
 printf '# a comment\n\nbuild-and-test: alpha beta\nTask_2: gamma\nlast-line-without-end: delta' >"$work/packages.txt"
 PATH=$planted:$PATH "$source_dir/.ci/install-packages" "$work/packages.txt" >"$work/install.log" 2>&1 ||
   { cat "$work/install.log"; fail "install-packages failed on a list of task lines"; }
-grep -qx 'apt-get install -y -q --no-install-recommends alpha beta gamma delta' "$work/calls" ||
+grep -qx 'apt-get install -y -q --no-install-recommends alpha gamma delta' "$work/calls" ||
   fail "install-packages did not install every task's packages: $(grep install "$work/calls")"
 rm "$work/calls"
 PATH=$planted:$PATH "$source_dir/.ci/install-packages" "$source_dir/.ci/packages.txt" >"$work/install.log" 2>&1 ||
@@ -47,6 +50,10 @@ fi
 # --- the lint lane ---
 if git -C "$source_dir" rev-parse --is-inside-work-tree >/dev/null 2>&1; then
   for tool in clang-format clang-tidy cppcheck; do plant "$tool"; done
+  # cppcheck as the real one: a finding exits 0 unless --error-exitcode=N
+  # says N.
+  printf '#!/bin/sh\necho "src.cpp:1:1: style: planted [planted]" >&2\n[ -n "$PLANT_CPPCHECK" ] || exit 0\nfor a; do case "$a" in --error-exitcode=*) exit "${a#*=}" ;; esac; done\nexit 0\n' \
+    >"$planted/cppcheck"
   mkdir "$work/build"
   echo '[]' >"$work/build/compile_commands.json"
   lint() { (cd "$source_dir" && PATH=$planted:$PATH .ci/lint "$work/build") >"$work/lint.log" 2>&1; }
@@ -63,6 +70,18 @@ if git -C "$source_dir" rev-parse --is-inside-work-tree >/dev/null 2>&1; then
 else
   echo "not a git work tree: the lint lane's sources are the tracked files; its check is left out"
 fi
+
+# --- the checks of .ci/machines ---
+source "$source_dir/.ci/machines-checks.sh"
+printf '100%% tests passed, 0 tests failed out of 2\n' >"$work/ctest.log"
+no_test_skipped "$work/ctest.log" 2>/dev/null || fail "no_test_skipped fails on a run with no test skipped"
+printf '50%% tests passed, 0 tests failed out of 2\n\nThe following tests did not run:\n\t  2 - browser.page (Skipped)\n' \
+  >"$work/ctest.log"
+! no_test_skipped "$work/ctest.log" 2>/dev/null || fail "no_test_skipped misses a skipped test"
+mkdir "$work/tmp"
+folder_empty "$work/tmp" || fail "folder_empty fails on an empty folder"
+touch "$work/tmp/.left"
+! folder_empty "$work/tmp" 2>/dev/null || fail "folder_empty misses a dot file"
 
 # --- the benchmark ---
 missing=()
