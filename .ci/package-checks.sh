@@ -46,8 +46,29 @@ compare_trees() {  # A B
     echo "FAIL: the trees $1 and $2 differ" >&2
     return 1
   fi
-  if ! diff <(cd "$1" && find . -printf '%P %m %y\n' | sort) <(cd "$2" && find . -printf '%P %m %y\n' | sort) >&2; then
+  if ! diff <(cd "$1" && find . -mindepth 1 -printf '%P %m %y\n' | sort) <(cd "$2" && find . -mindepth 1 -printf '%P %m %y\n' | sort) >&2; then
     echo "FAIL: the modes of the files in $1 and $2 differ" >&2
+    return 1
+  fi
+}
+
+# The members of PACKAGE, a Debian package or a tarball, as tar lists them
+# with their full times in UTC.
+package_members() {  # PACKAGE
+  if [[ $1 == *.deb ]]; then
+    dpkg-deb --fsys-tarfile "$1" | tar -tv --full-time --utc
+  else
+    tar -tzv --full-time --utc -f "$1"
+  fi
+}
+
+# Every member of PACKAGE bears the time EPOCH (seconds since 1970), to the
+# second.
+check_member_times() {  # PACKAGE EPOCH
+  local times
+  times=$(package_members "$1" | awk '{print $4 " " $5}' | sort -u)
+  if [[ $times != "$(date -u -d "@$2" '+%Y-%m-%d %H:%M:%S')" ]]; then
+    echo "FAIL: $(basename "$1") has member times other than $(date -u -d "@$2" '+%F %T'): $times" >&2
     return 1
   fi
 }

@@ -46,6 +46,22 @@ rm -rf "$work/tree" && cp -a "$tree" "$work/tree" && touch "$work/tree/bin/extra
 rm -rf "$work/tree" && cp -a "$tree" "$work/tree" && chmod a-x "$work/tree/bin/chain_demo"
 ! compare_trees "$tree" "$work/tree" 2>/dev/null || fail "compare_trees misses a program made not executable"
 
+rm -rf "$work/tree" && cp -a "$tree" "$work/tree" && file=$(find "$work/tree" -type f -name '*.h' | head -n 1) &&
+  printf 'x' | dd of="$file" bs=1 seek=0 conv=notrunc status=none
+! compare_trees "$tree" "$work/tree" 2>/dev/null || fail "compare_trees misses a file that differs by one byte"
+
+# A tarball of members of the time given, or one of them an hour later on
+# the same day.
+noon=1766404800
+mkdir -p "$work/members/usr/bin"
+touch "$work/members/usr/bin/a" "$work/members/usr/bin/b"
+tar -C "$work/members" --mtime="@$noon" -czf "$work/same-time.tar.gz" usr
+check_member_times "$work/same-time.tar.gz" "$noon" 2>/dev/null || fail "check_member_times fails on the same times"
+touch -d "@$((noon + 3600))" "$work/members/usr/bin/b"
+tar -C "$work/members" --mtime="@$noon" --exclude=usr/bin/b -cf "$work/later.tar" usr
+tar -C "$work/members" -rf "$work/later.tar" usr/bin/b && gzip "$work/later.tar"
+! check_member_times "$work/later.tar.gz" "$noon" 2>/dev/null || fail "check_member_times misses a member an hour later"
+
 make_deb() {  # NAME FILE...
   local name=$1
   shift
