@@ -71,6 +71,21 @@ else
   echo "not a git work tree: the lint lane's sources are the tracked files; its check is left out"
 fi
 
+# --- every lane stops at its first failure ---
+# A static check, as running .ci/run with a planted failing lane would cost
+# a whole run: each script of .ci/run sets -euo pipefail before its first
+# command, and each "|| true" in one ends a statement (its first line
+# continued by backslashes) right under the comment that says why.
+for script in run lint machines packages reproducible install-packages; do
+  awk -v script=".ci/$script" '
+    /^[[:space:]]*#/ { comment = NR; next }
+    !started && /^[[:space:]]*$/ { next }
+    !started { started = 1; if ($0 != "set -euo pipefail") { print script ": the first command is not set -euo pipefail"; bad = 1 } }
+    { if (!continued) first = NR; continued = /\\$/ }
+    /\|\|[[:space:]]*true/ && comment != first - 1 { print script ":" NR ": || true with no comment above"; bad = 1 }
+    END { exit bad }' "$source_dir/.ci/$script" || fail ".ci/$script may go on past a failure"
+done
+
 # --- the checks of .ci/machines ---
 source "$source_dir/.ci/machines-checks.sh"
 printf '100%% tests passed, 0 tests failed out of 2\n' >"$work/ctest.log"
