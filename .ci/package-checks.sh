@@ -81,3 +81,33 @@ check_deb_files() {  # DEB < LIST
     return 1
   fi
 }
+
+# The licence text of the Debian copyright file COPYRIGHT (the paragraph
+# after its License: line, each line led by a space, " ." for an empty one)
+# is the text of LICENSE after its title and copyright line, word for word,
+# and its Copyright: field is that line's.
+check_copyright() {  # COPYRIGHT LICENSE
+  local holder
+  holder=$(sed -n 's/^Copyright (c) //p' "$2")
+  if ! grep -qxF "Copyright: $holder" "$1"; then
+    echo "FAIL: $1 names another copyright than '$holder' of $2" >&2
+    return 1
+  fi
+  if ! diff <(awk '/^License:/ { inside = 1; next } inside && !/^ / { exit } inside' "$1" | sed 's/^ \.$//; s/^ //') \
+    <(sed '1,/^Copyright (c) /d' "$2" | sed '/./,$!d') >&2; then
+    echo "FAIL: the licence in $1 is not the text of $2 (< $1, > $2)" >&2
+    return 1
+  fi
+}
+
+# The Debian changelog CHANGELOG names each delivered object OBJECT.o.
+check_changelog_objects() {  # CHANGELOG OBJECT...
+  local changelog=$1 object
+  shift
+  for object; do
+    if ! grep -qE "(^|[^[:alnum:]_])$object\.o([^[:alnum:]_]|$)" "$changelog"; then
+      echo "FAIL: $changelog does not name $object.o" >&2
+      return 1
+    fi
+  done
+}

@@ -3,7 +3,11 @@
 # what is the same and fail on each planted difference: a program that
 # exits differently or writes one byte otherwise, a stripped or an extra
 # file in a tree, and an extra file in a Debian package.
-# Usage: packaging_checks.sh SOURCE_DIR INSTALLED_TREE PROGRAM...
+# The Debian copyright file holds the text of LICENSE, and the changelog
+# names each delivered object: a word changed, a line's Debian formatting
+# lost or an object left out fails.
+# Usage: LISTS_COPYRIGHT=FILE LISTS_CHANGELOG=FILE LISTS_OBJECTS='OBJECT...'
+#        packaging_checks.sh SOURCE_DIR INSTALLED_TREE PROGRAM...
 set -euo pipefail
 source=$1 tree=$2
 shift 2
@@ -61,6 +65,19 @@ touch -d "@$((noon + 3600))" "$work/members/usr/bin/b"
 tar -C "$work/members" --mtime="@$noon" --exclude=usr/bin/b -cf "$work/later.tar" usr
 tar -C "$work/members" -rf "$work/later.tar" usr/bin/b && gzip "$work/later.tar"
 ! check_member_times "$work/later.tar.gz" "$noon" 2>/dev/null || fail "check_member_times misses a member an hour later"
+
+check_copyright "$LISTS_COPYRIGHT" "$source/LICENSE" || fail "check_copyright fails on the packages' copyright"
+sed 's/ merchantability/ merchantibility/I' "$LISTS_COPYRIGHT" >"$work/copyright"
+! check_copyright "$work/copyright" "$source/LICENSE" 2>/dev/null || fail "check_copyright misses a word changed"
+sed '/^ \.$/d' "$LISTS_COPYRIGHT" >"$work/copyright"
+! check_copyright "$work/copyright" "$source/LICENSE" 2>/dev/null || fail "check_copyright misses the empty lines left out"
+read -r -a objects <<<"$LISTS_OBJECTS"
+((${#objects[@]})) || fail "LISTS_OBJECTS names no object"
+check_changelog_objects "$LISTS_CHANGELOG" "${objects[@]}" || fail "check_changelog_objects fails on the packages' changelog"
+for object in "${objects[@]}"; do
+  sed -E "s/(^|[^[:alnum:]_])$object\.o/\1$object.h/" "$LISTS_CHANGELOG" >"$work/changelog"
+  ! check_changelog_objects "$work/changelog" "${objects[@]}" 2>/dev/null || fail "check_changelog_objects misses $object.o left out"
+done
 
 make_deb() {  # NAME FILE...
   local name=$1
