@@ -73,6 +73,39 @@ check_member_times() {  # PACKAGE EPOCH
   fi
 }
 
+# The control field FIELD of the Debian package DEB is VALUE exactly; an
+# empty VALUE: DEB has no such field.
+check_field() {  # DEB FIELD [VALUE]
+  local value
+  value=$(dpkg-deb -f "$1" "$2")
+  if [[ $value != "${3-}" ]]; then
+    echo "FAIL: $(basename "$1") has $2 '$value', not '${3-}'" >&2
+    return 1
+  fi
+}
+
+# What dpkg-shlibdeps finds that the programs PROGRAM need, as Depends.
+shlibs_depends() {  # PROGRAM...
+  local scratch program args=()
+  scratch=$(mktemp -d)
+  mkdir "$scratch/debian"
+  : >"$scratch/debian/control"
+  for program; do args+=(-e "$(realpath "$program")"); done
+  (cd "$scratch" && dpkg-shlibdeps -O "${args[@]}" 2>/dev/null) | sed -n 's/^shlibs:Depends=//p'
+  rm -rf "$scratch"
+}
+
+# The sources of the Debian packages that hold the files FILE (their real
+# paths), each once, as Built-Using names them: "SOURCE (= VERSION), ...".
+sources_of() {  # FILE...
+  local file owner sources=()
+  for file; do
+    owner=$(dpkg-query -S "$(realpath "$file")" | sed -n '1s/[:, ].*//p')
+    sources+=("$(dpkg-query -W -f='${source:Package} (= ${source:Version})' "$owner")")
+  done
+  printf '%s\n' "${sources[@]}" | awk '!seen[$0]++' | paste -sd, | sed 's/,/, /g'
+}
+
 # The Debian package DEB holds exactly the files named, one per line, on
 # standard input, as absolute paths.
 check_deb_files() {  # DEB < LIST

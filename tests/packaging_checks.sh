@@ -79,13 +79,13 @@ for object in "${objects[@]}"; do
   ! check_changelog_objects "$work/changelog" "${objects[@]}" 2>/dev/null || fail "check_changelog_objects misses $object.o left out"
 done
 
-make_deb() {  # NAME FILE...
+make_deb() {  # NAME FILE...   (with the control fields of $fields, one to a line)
   local name=$1
   shift
   rm -rf "$work/deb"
   mkdir -p "$work/deb/DEBIAN"
-  printf 'Package: probe\nVersion: 1\nArchitecture: all\nMaintainer: probe <probe@example.org>\nDescription: probe\n probe\n' \
-    >"$work/deb/DEBIAN/control"
+  printf 'Package: probe\nVersion: 1\nArchitecture: all\nMaintainer: probe <probe@example.org>\nDescription: probe\n probe\n%s' \
+    "${fields-}" >"$work/deb/DEBIAN/control"
   for file in "$@"; do
     mkdir -p "$work/deb$(dirname "$file")"
     echo "$file" >"$work/deb$file"
@@ -100,4 +100,25 @@ check_deb_files "$work/right.deb" <<<"$files" 2>/dev/null || fail "check_deb_fil
 make_deb extra $files /usr/share/doc/probe/zz-extra
 ! check_deb_files "$work/extra.deb" <<<"$files" 2>/dev/null || fail "check_deb_files misses an extra file"
 ! check_deb_files "$work/right.deb" <<<"${files%$'\n'*}" 2>/dev/null || fail "check_deb_files misses a missing file"
+
+# Control fields: the right ones pass; a field that only begins as expected,
+# another section, or a field where none is expected fails.
+fields=$'Section: education\nDepends: libc6 (>= 2.35)\n'
+make_deb fields /usr/bin/probe
+while IFS='|' read -r field value; do
+  check_field "$work/fields.deb" "$field" "$value" || fail "check_field fails on $field: $value"
+done <<'TABLE'
+Section|education
+Depends|libc6 (>= 2.35)
+Built-Using|
+TABLE
+fields=$'Section: educational\nDepends: libc6 (>= 2.35), libfoo1\nBuilt-Using: gcc-12 (= 12.2.0-14)\n'
+make_deb wrong /usr/bin/probe
+while IFS='|' read -r field value; do
+  ! check_field "$work/wrong.deb" "$field" "$value" 2>/dev/null || fail "check_field misses $field other than: $value"
+done <<'TABLE'
+Section|education
+Depends|libc6 (>= 2.35)
+Built-Using|
+TABLE
 echo "packaging checks: each catches its planted difference"
