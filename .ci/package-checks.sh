@@ -144,3 +144,13 @@ check_changelog_objects() {  # CHANGELOG OBJECT...
     fi
   done
 }
+
+# lintian, with every tag shown down to the pedantic and experimental ones,
+# finds none in the Debian packages DEB.
+check_lintian() {  # DEB...
+  if ! lintian -I -E --pedantic --fail-on error,warning,info,pedantic "$@" \
+    2> >(grep -v 'running with root privileges' >&2); then
+    echo "FAIL: lintian has tags for $*" >&2
+    return 1
+  fi
+}
