@@ -1,9 +1,14 @@
 #!/usr/bin/env bash
 # The lanes of .ci/run, each shown to fail when what it guards fails: with a
 # planted tool first on PATH, a failing linter fails the lint lane, whatever
-# the pipe it writes to; every task line of a package list reaches apt-get,
-# and a line that is not a task line stops the install; a program slower
-# than its target makes the benchmark fail, naming it, and exit non-zero.
+# the pipe it writes to, and cppcheck's findings fail it only by
+# --error-exitcode, as with the real one; every task line of a package list
+# reaches apt-get, but for the packages that dpkg-query reports installed
+# (not "not-installed"), and a line that is not a task line stops the
+# install; each lane script sets -euo pipefail and says why at each
+# "|| true"; the checks of .ci/machines fail on a skipped test and on a dot
+# file left; a program slower than its target makes the benchmark fail,
+# naming it, and exit non-zero.
 # Usage: lane_scripts.sh SOURCE_DIR
 set -euo pipefail
 source_dir=$1
