@@ -146,10 +146,16 @@ check_changelog_objects() {  # CHANGELOG OBJECT...
 }
 
 # lintian, with every tag shown down to the pedantic and experimental ones,
-# finds none in the Debian packages DEB.
+# finds none in the Debian packages DEB. lintian garbles the paths of its
+# pool below a TMPDIR of letters other than ASCII: it gets a folder of its
+# own in /tmp.
 check_lintian() {  # DEB...
-  if ! lintian -I -E --pedantic --fail-on error,warning,info,pedantic "$@" \
-    2> >(grep -v 'running with root privileges' >&2); then
+  local pool status=0
+  pool=$(mktemp -d /tmp/lintian.XXXXXXXXXX)
+  TMPDIR=$pool lintian -I -E --pedantic --fail-on error,warning,info,pedantic "$@" \
+    2> >(grep -v 'running with root privileges' >&2) || status=$?
+  rm -rf "$pool"
+  if ((status != 0)); then
     echo "FAIL: lintian has tags for $*" >&2
     return 1
   fi
