@@ -46,10 +46,64 @@ compare_trees() {  # A B
     echo "FAIL: the trees $1 and $2 differ" >&2
     return 1
   fi
-  if ! diff <(cd "$1" && find . -printf '%P %m %y\n' | sort) <(cd "$2" && find . -printf '%P %m %y\n' | sort) >&2; then
+  if ! diff <(cd "$1" && find . -mindepth 1 -printf '%P %m %y\n' | sort) <(cd "$2" && find . -mindepth 1 -printf '%P %m %y\n' | sort) >&2; then
     echo "FAIL: the modes of the files in $1 and $2 differ" >&2
     return 1
   fi
+}
+
+# The members of PACKAGE, a Debian package or a tarball, as tar lists them
+# with their full times in UTC.
+package_members() {  # PACKAGE
+  if [[ $1 == *.deb ]]; then
+    dpkg-deb --fsys-tarfile "$1" | tar -tv --full-time --utc
+  else
+    tar -tzv --full-time --utc -f "$1"
+  fi
+}
+
+# Every member of PACKAGE bears the time EPOCH (seconds since 1970), to the
+# second.
+check_member_times() {  # PACKAGE EPOCH
+  local times
+  times=$(package_members "$1" | awk '{print $4 " " $5}' | sort -u)
+  if [[ $times != "$(date -u -d "@$2" '+%Y-%m-%d %H:%M:%S')" ]]; then
+    echo "FAIL: $(basename "$1") has member times other than $(date -u -d "@$2" '+%F %T'): $times" >&2
+    return 1
+  fi
+}
+
+# The control field FIELD of the Debian package DEB is VALUE exactly; an
+# empty VALUE: DEB has no such field.
+check_field() {  # DEB FIELD [VALUE]
+  local value
+  value=$(dpkg-deb -f "$1" "$2")
+  if [[ $value != "${3-}" ]]; then
+    echo "FAIL: $(basename "$1") has $2 '$value', not '${3-}'" >&2
+    return 1
+  fi
+}
+
+# What dpkg-shlibdeps finds that the programs PROGRAM need, as Depends.
+shlibs_depends() {  # PROGRAM...
+  local scratch program args=()
+  scratch=$(mktemp -d)
+  mkdir "$scratch/debian"
+  : >"$scratch/debian/control"
+  for program; do args+=(-e "$(realpath "$program")"); done
+  (cd "$scratch" && dpkg-shlibdeps -O "${args[@]}" 2>/dev/null) | sed -n 's/^shlibs:Depends=//p'
+  rm -rf "$scratch"
+}
+
+# The sources of the Debian packages that hold the files FILE (their real
+# paths), each once, as Built-Using names them: "SOURCE (= VERSION), ...".
+sources_of() {  # FILE...
+  local file owner sources=()
+  for file; do
+    owner=$(dpkg-query -S "$(realpath "$file")" | sed -n '1s/[:, ].*//p')
+    sources+=("$(dpkg-query -W -f='${source:Package} (= ${source:Version})' "$owner")")
+  done
+  printf '%s\n' "${sources[@]}" | awk '!seen[$0]++' | paste -sd, | sed 's/,/, /g'
 }
 
 # The Debian package DEB holds exactly the files named, one per line, on
@@ -57,6 +111,52 @@ compare_trees() {  # A B
 check_deb_files() {  # DEB < LIST
   if ! diff <(sort) <(dpkg-deb -c "$1" | awk '$1 !~ /^d/ { sub(/^\./, "", $6); print $6 }' | sort) >&2; then
     echo "FAIL: $(basename "$1") holds other files than expected (< expected, > packaged)" >&2
+    return 1
+  fi
+}
+
+# The licence text of the Debian copyright file COPYRIGHT (the paragraph
+# after its License: line, each line led by a space, " ." for an empty one)
+# is the text of LICENSE after its title and copyright line, word for word,
+# and its Copyright: field is that line's.
+check_copyright() {  # COPYRIGHT LICENSE
+  local holder
+  holder=$(sed -n 's/^Copyright (c) //p' "$2")
+  if ! grep -qxF "Copyright: $holder" "$1"; then
+    echo "FAIL: $1 names another copyright than '$holder' of $2" >&2
+    return 1
+  fi
+  if ! diff <(awk '/^License:/ { inside = 1; next } inside && !/^ / { exit } inside' "$1" | sed 's/^ \.$//; s/^ //') \
+    <(sed '1,/^Copyright (c) /d' "$2" | sed '/./,$!d') >&2; then
+    echo "FAIL: the licence in $1 is not the text of $2 (< $1, > $2)" >&2
+    return 1
+  fi
+}
+
+# The Debian changelog CHANGELOG names each delivered object OBJECT.o.
+check_changelog_objects() {  # CHANGELOG OBJECT...
+  local changelog=$1 object
+  shift
+  for object; do
+    if ! grep -qE "(^|[^[:alnum:]_])$object\.o([^[:alnum:]_]|$)" "$changelog"; then
+      echo "FAIL: $changelog does not name $object.o" >&2
+      return 1
+    fi
+  done
+}
+
+# lintian, with every tag shown down to the pedantic and experimental ones,
+# finds none in the Debian packages DEB. lintian garbles the paths of its
+# pool below a TMPDIR of letters other than ASCII: it gets a folder of its
+# own in /tmp.
+check_lintian() {  # DEB...
+  local pool status=0
+  pool=$(mktemp -d /tmp/lintian.XXXXXXXXXX)
+  TMPDIR=$pool lintian -I -E --pedantic --fail-on error,warning,info,pedantic "$@" \
+    2> >(grep -v 'running with root privileges' >&2) || status=$?
+  rm -rf "$pool"
+  if ((status != 0)); then
+    echo "FAIL: lintian has tags for $*" >&2
     return 1
   fi
 }

@@ -1,9 +1,14 @@
 #!/usr/bin/env bash
 # The lanes of .ci/run, each shown to fail when what it guards fails: with a
 # planted tool first on PATH, a failing linter fails the lint lane, whatever
-# the pipe it writes to; every task line of a package list reaches apt-get,
-# and a line that is not a task line stops the install; a program slower
-# than its target makes the benchmark fail, naming it, and exit non-zero.
+# the pipe it writes to, and cppcheck's findings fail it only by
+# --error-exitcode, as with the real one; every task line of a package list
+# reaches apt-get, but for the packages that dpkg-query reports installed
+# (not "not-installed"), and a line that is not a task line stops the
+# install; each lane script sets -euo pipefail and says why at each
+# "|| true"; the checks of .ci/machines fail on a skipped test and on a dot
+# file left; a program slower than its target makes the benchmark fail,
+# naming it, and exit non-zero.
 # Usage: lane_scripts.sh SOURCE_DIR
 set -euo pipefail
 source_dir=$1
@@ -22,13 +27,16 @@ plant() {
 }
 
 # --- the package lists ---
-plant dpkg-query
-export PLANT_DPKG_QUERY=1  # nothing is installed
+# dpkg-query as dpkg answers for a package it knows of: installed for beta
+# only, "not-installed" for the others.
+printf '#!/bin/sh\ncase "$*" in *" beta") echo "install ok installed" ;; *) echo "unknown ok not-installed" ;; esac\n' \
+  >"$planted/dpkg-query"
+chmod +x "$planted/dpkg-query"
 plant apt-get
 printf '# a comment\n\nbuild-and-test: alpha beta\nTask_2: gamma\nlast-line-without-end: delta' >"$work/packages.txt"
 PATH=$planted:$PATH "$source_dir/.ci/install-packages" "$work/packages.txt" >"$work/install.log" 2>&1 ||
   { cat "$work/install.log"; fail "install-packages failed on a list of task lines"; }
-grep -qx 'apt-get install -y -q --no-install-recommends alpha beta gamma delta' "$work/calls" ||
+grep -qx 'apt-get install -y -q --no-install-recommends alpha gamma delta' "$work/calls" ||
   fail "install-packages did not install every task's packages: $(grep install "$work/calls")"
 rm "$work/calls"
 PATH=$planted:$PATH "$source_dir/.ci/install-packages" "$source_dir/.ci/packages.txt" >"$work/install.log" 2>&1 ||
@@ -47,6 +55,10 @@ fi
 # --- the lint lane ---
 if git -C "$source_dir" rev-parse --is-inside-work-tree >/dev/null 2>&1; then
   for tool in clang-format clang-tidy cppcheck; do plant "$tool"; done
+  # cppcheck as the real one: a finding exits 0 unless --error-exitcode=N
+  # says N.
+  printf '#!/bin/sh\necho "src.cpp:1:1: style: planted [planted]" >&2\n[ -n "$PLANT_CPPCHECK" ] || exit 0\nfor a; do case "$a" in --error-exitcode=*) exit "${a#*=}" ;; esac; done\nexit 0\n' \
+    >"$planted/cppcheck"
   mkdir "$work/build"
   echo '[]' >"$work/build/compile_commands.json"
   lint() { (cd "$source_dir" && PATH=$planted:$PATH .ci/lint "$work/build") >"$work/lint.log" 2>&1; }
@@ -63,6 +75,33 @@ if git -C "$source_dir" rev-parse --is-inside-work-tree >/dev/null 2>&1; then
 else
   echo "not a git work tree: the lint lane's sources are the tracked files; its check is left out"
 fi
+
+# --- every lane stops at its first failure ---
+# A static check, as running .ci/run with a planted failing lane would cost
+# a whole run: each script of .ci/run sets -euo pipefail before its first
+# command, and each "|| true" in one ends a statement (its first line
+# continued by backslashes) right under the comment that says why.
+for script in run lint machines packages reproducible install-packages; do
+  awk -v script=".ci/$script" '
+    /^[[:space:]]*#/ { comment = NR; next }
+    !started && /^[[:space:]]*$/ { next }
+    !started { started = 1; if ($0 != "set -euo pipefail") { print script ": the first command is not set -euo pipefail"; bad = 1 } }
+    { if (!continued) first = NR; continued = /\\$/ }
+    /\|\|[[:space:]]*true/ && comment != first - 1 { print script ":" NR ": || true with no comment above"; bad = 1 }
+    END { exit bad }' "$source_dir/.ci/$script" || fail ".ci/$script may go on past a failure"
+done
+
+# --- the checks of .ci/machines ---
+source "$source_dir/.ci/machines-checks.sh"
+printf '100%% tests passed, 0 tests failed out of 2\n' >"$work/ctest.log"
+no_test_skipped "$work/ctest.log" 2>/dev/null || fail "no_test_skipped fails on a run with no test skipped"
+printf '50%% tests passed, 0 tests failed out of 2\n\nThe following tests did not run:\n\t  2 - browser.page (Skipped)\n' \
+  >"$work/ctest.log"
+! no_test_skipped "$work/ctest.log" 2>/dev/null || fail "no_test_skipped misses a skipped test"
+mkdir "$work/tmp"
+folder_empty "$work/tmp" || fail "folder_empty fails on an empty folder"
+touch "$work/tmp/.left"
+! folder_empty "$work/tmp" 2>/dev/null || fail "folder_empty misses a dot file"
 
 # --- the benchmark ---
 missing=()

@@ -3,7 +3,11 @@
 # what is the same and fail on each planted difference: a program that
 # exits differently or writes one byte otherwise, a stripped or an extra
 # file in a tree, and an extra file in a Debian package.
-# Usage: packaging_checks.sh SOURCE_DIR INSTALLED_TREE PROGRAM...
+# The Debian copyright file holds the text of LICENSE, and the changelog
+# names each delivered object: a word changed, a line's Debian formatting
+# lost or an object left out fails.
+# Usage: LISTS_COPYRIGHT=FILE LISTS_CHANGELOG=FILE LISTS_OBJECTS='OBJECT...'
+#        packaging_checks.sh SOURCE_DIR INSTALLED_TREE PROGRAM...
 set -euo pipefail
 source=$1 tree=$2
 shift 2
@@ -46,13 +50,42 @@ rm -rf "$work/tree" && cp -a "$tree" "$work/tree" && touch "$work/tree/bin/extra
 rm -rf "$work/tree" && cp -a "$tree" "$work/tree" && chmod a-x "$work/tree/bin/chain_demo"
 ! compare_trees "$tree" "$work/tree" 2>/dev/null || fail "compare_trees misses a program made not executable"
 
-make_deb() {  # NAME FILE...
+rm -rf "$work/tree" && cp -a "$tree" "$work/tree" && file=$(find "$work/tree" -type f -name '*.h' | head -n 1) &&
+  printf 'x' | dd of="$file" bs=1 seek=0 conv=notrunc status=none
+! compare_trees "$tree" "$work/tree" 2>/dev/null || fail "compare_trees misses a file that differs by one byte"
+
+# A tarball of members of the time given, or one of them an hour later on
+# the same day.
+noon=1766404800
+mkdir -p "$work/members/usr/bin"
+touch "$work/members/usr/bin/a" "$work/members/usr/bin/b"
+tar -C "$work/members" --mtime="@$noon" -czf "$work/same-time.tar.gz" usr
+check_member_times "$work/same-time.tar.gz" "$noon" 2>/dev/null || fail "check_member_times fails on the same times"
+touch -d "@$((noon + 3600))" "$work/members/usr/bin/b"
+tar -C "$work/members" --mtime="@$noon" --exclude=usr/bin/b -cf "$work/later.tar" usr
+tar -C "$work/members" -rf "$work/later.tar" usr/bin/b && gzip "$work/later.tar"
+! check_member_times "$work/later.tar.gz" "$noon" 2>/dev/null || fail "check_member_times misses a member an hour later"
+
+check_copyright "$LISTS_COPYRIGHT" "$source/LICENSE" || fail "check_copyright fails on the packages' copyright"
+sed 's/ merchantability/ merchantibility/I' "$LISTS_COPYRIGHT" >"$work/copyright"
+! check_copyright "$work/copyright" "$source/LICENSE" 2>/dev/null || fail "check_copyright misses a word changed"
+sed '/^ \.$/d' "$LISTS_COPYRIGHT" >"$work/copyright"
+! check_copyright "$work/copyright" "$source/LICENSE" 2>/dev/null || fail "check_copyright misses the empty lines left out"
+read -r -a objects <<<"$LISTS_OBJECTS"
+((${#objects[@]})) || fail "LISTS_OBJECTS names no object"
+check_changelog_objects "$LISTS_CHANGELOG" "${objects[@]}" || fail "check_changelog_objects fails on the packages' changelog"
+for object in "${objects[@]}"; do
+  sed -E "s/(^|[^[:alnum:]_])$object\.o/\1$object.h/" "$LISTS_CHANGELOG" >"$work/changelog"
+  ! check_changelog_objects "$work/changelog" "${objects[@]}" 2>/dev/null || fail "check_changelog_objects misses $object.o left out"
+done
+
+make_deb() {  # NAME FILE...   (with the control fields of $fields, one to a line)
   local name=$1
   shift
   rm -rf "$work/deb"
   mkdir -p "$work/deb/DEBIAN"
-  printf 'Package: probe\nVersion: 1\nArchitecture: all\nMaintainer: probe <probe@example.org>\nDescription: probe\n probe\n' \
-    >"$work/deb/DEBIAN/control"
+  printf 'Package: probe\nVersion: 1\nArchitecture: all\nMaintainer: probe <probe@example.org>\nDescription: probe\n probe\n%s' \
+    "${fields-}" >"$work/deb/DEBIAN/control"
   for file in "$@"; do
     mkdir -p "$work/deb$(dirname "$file")"
     echo "$file" >"$work/deb$file"
@@ -67,4 +100,25 @@ check_deb_files "$work/right.deb" <<<"$files" 2>/dev/null || fail "check_deb_fil
 make_deb extra $files /usr/share/doc/probe/zz-extra
 ! check_deb_files "$work/extra.deb" <<<"$files" 2>/dev/null || fail "check_deb_files misses an extra file"
 ! check_deb_files "$work/right.deb" <<<"${files%$'\n'*}" 2>/dev/null || fail "check_deb_files misses a missing file"
+
+# Control fields: the right ones pass; a field that only begins as expected,
+# another section, or a field where none is expected fails.
+fields=$'Section: education\nDepends: libc6 (>= 2.35)\n'
+make_deb fields /usr/bin/probe
+while IFS='|' read -r field value; do
+  check_field "$work/fields.deb" "$field" "$value" || fail "check_field fails on $field: $value"
+done <<'TABLE'
+Section|education
+Depends|libc6 (>= 2.35)
+Built-Using|
+TABLE
+fields=$'Section: educational\nDepends: libc6 (>= 2.35), libfoo1\nBuilt-Using: gcc-12 (= 12.2.0-14)\n'
+make_deb wrong /usr/bin/probe
+while IFS='|' read -r field value; do
+  ! check_field "$work/wrong.deb" "$field" "$value" 2>/dev/null || fail "check_field misses $field other than: $value"
+done <<'TABLE'
+Section|education
+Depends|libc6 (>= 2.35)
+Built-Using|
+TABLE
 echo "packaging checks: each catches its planted difference"
