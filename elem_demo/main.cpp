@@ -106,7 +106,8 @@ int main(int argc, char** argv)
     if (!run.start(given, {"elem_demo", "glowa", draw::in_utf8_locale, false, nullptr})) {
         return 1;
     }
-    static through_stdout output;
+    through_stdout output;
+    std::streambuf* const own_output = std::cout.rdbuf();
     if (run.recorded()) {
         std::cout.rdbuf(&output);
         run_record = &run;
@@ -146,5 +147,8 @@ int main(int argc, char** argv)
     delete head;
     run.step("Po usunieciu glowy",
              held<elem>{draw::chain<elem>{nullptr, show, next}, draw::chain<elem>{rest, show, next}});
-    return run.finish(exit_status(0));
+    const int status = run.finish(exit_status(0));
+    // std::cout is flushed once more at exit, after this buffer is gone.
+    std::cout.rdbuf(own_output);
+    return status;
 }
