@@ -354,6 +354,40 @@ void check_made(const std::string& made);
 // Runs the commands in order, as one session in one folder: each writes
 // what is shown after it, byte for byte; one that shows nothing succeeds,
 // and a program it makes runs as the one it stands for.
+// What the README's commands leave at the top of a clone, beside the
+// sources: each is ignored by the project's .gitignore, so that a reader's
+// clone stays clean (asked of git, where it is installed).
+void expect_left_ignored(const std::string& folder)
+{
+    std::vector<std::string> left;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        if (!entry.is_symlink()) {
+            left.push_back(entry.path().filename().string());
+        }
+    }
+    if (left.empty() || run_shown("command -v git", folder).exit_code != 0) {
+        return;
+    }
+    const clone_like repository;
+    std::filesystem::copy_file(std::string(SOURCE_DIR) + "/.gitignore", repository.path() + "/.gitignore");
+    std::string names;
+    for (const std::string& name : left) {
+        const std::filesystem::path path = std::filesystem::path(repository.path()) / name;
+        if (std::filesystem::is_directory(std::filesystem::path(folder) / name)) {
+            std::filesystem::create_directory(path);
+        } else {
+            write_file(path.string(), "");
+        }
+        names += " " + quoted_for_shell(name);
+    }
+    const run_result ignored =
+        run_shown("git init -q && git -c core.excludesFile=/dev/null check-ignore --" + names, repository.path());
+    for (const std::string& name : left) {
+        EXPECT_NE(ignored.out.find(name + "\n"), std::string::npos)
+            << name << ", left by the README's commands, is not in .gitignore";
+    }
+}
+
 void check_examples(const std::vector<example>& shown, std::size_t at_least, bool in_clone = true)
 {
     EXPECT_GE(shown.size(), at_least);
@@ -380,6 +414,9 @@ void check_examples(const std::vector<example>& shown, std::size_t at_least, boo
                 check_made(folder.path() + "/" + made[2].str());
             }
         }
+    }
+    if (in_clone) {
+        expect_left_ignored(folder.path());
     }
 }
 
@@ -1645,6 +1682,17 @@ run_result run_in(const std::string& folder, const std::string& command)
     return run_program("/bin/bash", options);
 }
 
+// The paths of the files and folders under a folder.
+std::set<std::string> files_under(const std::string& folder)
+{
+    std::set<std::string> found;
+    std::error_code missing;
+    for (std::filesystem::recursive_directory_iterator it(folder, missing), end; it != end; ++it) {
+        found.insert(it->path().string());
+    }
+    return found;
+}
+
 // A made program writes what the program it stands for writes.
 void check_made(const std::string& made)
 {
@@ -1669,6 +1717,9 @@ TEST(docs, every_command_shown_without_output_runs_and_does_what_it_says)
     const clone_like clone;
     lay_out_clone(clone.path());
     std::size_t run_here = 0;
+    // The install tree as cmake --install made it, which no later command
+    // writes into: the programs they make go to the reader's own folder.
+    std::set<std::string> install_tree;
     for (const block_command& c : commands_without_output()) {
         SCOPED_TRACE(c.document + ": " + c.command);
         if (c.command.rfind(package_install, 0) == 0) {
@@ -1699,6 +1750,7 @@ TEST(docs, every_command_shown_without_output_runs_and_does_what_it_says)
             check_made(folder + "/" + made[2].str());
         }
         if (command.rfind("cmake --install ", 0) == 0) {
+            install_tree = files_under(folder + "/DIR");
             std::istringstream programs(LISTS_PROGRAMS);
             for (std::string name; programs >> name;) {
                 const std::string installed = (std::filesystem::path(folder) / "DIR" / "bin" / name).string();
@@ -1709,6 +1761,11 @@ TEST(docs, every_command_shown_without_output_runs_and_does_what_it_says)
         }
     }
     EXPECT_GE(run_here, 4U);
+    EXPECT_FALSE(install_tree.empty());
+    for (const std::string& file : files_under(clone.path() + "/DIR")) {
+        EXPECT_EQ(install_tree.count(file), 1U) << file << ": a command wrote into the install tree";
+    }
+    expect_left_ignored(clone.path());
 
     // The CMake snippet, in a project of one program built against the install.
     const std::string app = clone.path() + "/app";
