@@ -1,6 +1,8 @@
 # Run by cpack on the staged install trees, one folder a component, before
 # they are packed. For the Debian packages: each package gets its copyright
-# file, which holds the licence, and its changelog in /usr/share/doc, but
+# file, which holds the licence, and its changelog in /usr/share/doc (in
+# place of the installed LICENSE and CHANGELOG.md, so that each is there
+# once), but
 # for lists-dbgsym, which holds debug symbols alone and whose folder there
 # is a link to that of lists, as Debian's tools make it; the
 # manual pages, the changelog and every document over 4 KB are compressed,
@@ -24,7 +26,7 @@ foreach(component IN LISTS CPACK_COMPONENTS_ALL)
     file(MAKE_DIRECTORY "${doc}")
     file(COPY_FILE "${copyright}" "${doc}/copyright")
     file(COPY_FILE "${changelog}" "${doc}/changelog")
-    file(REMOVE "${doc}/LICENSE")
+    file(REMOVE "${doc}/LICENSE" "${doc}/CHANGELOG.md")
   endif()
   file(GLOB pages "${root}/share/man/man*/*.[1-9]")
   file(GLOB documents LIST_DIRECTORIES false "${doc}/*")
