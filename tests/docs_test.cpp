@@ -1156,6 +1156,40 @@ void three_objects(const char* path)
     EXPECT_NE(run_program(CXX_COMPILER, link).exit_code, 0);
 }
 
+// "A program linked statically with the objects of elem_demo draws its
+// pictures in ASCII on every terminal": elem_demo linked with -static from
+// its three objects draws on a UTF-8 terminal what it draws in the C locale,
+// where the program as built draws boxes. The sanitizers have no static
+// runtime.
+void statically_in_ascii(const char* path)
+{
+    if (*LINK_FLAG != '\0') {
+        return;
+    }
+    const clone_like folder;
+    const std::string linked = folder.path() + "/linked";
+    run_options link;
+    link.args = {"-static", "-o", linked};
+    std::istringstream list(ELEM_DEMO_OBJECTS);
+    for (std::string object; std::getline(list, object, '|');) {
+        link.args.push_back(object);
+    }
+    const run_result made = run_program(CXX_COMPILER, link);
+    ASSERT_EQ(made.exit_code, 0) << made.err;
+    const auto drawn_on_terminal = [](const std::string& program, const char* locale) {
+        run_options options;
+        options.args = {"--draw"};
+        options.env = {locale};
+        options.stdout_on_terminal = true;
+        options.stderr_on_terminal = true;
+        options.without_memcheck = true;
+        return run_program(program, options).out;
+    };
+    const std::string ascii = drawn_on_terminal(path, "LC_ALL=C");
+    EXPECT_EQ(drawn_on_terminal(linked, "LC_ALL=C.UTF-8"), ascii);
+    EXPECT_NE(drawn_on_terminal(path, "LC_ALL=C.UTF-8"), ascii);
+}
+
 // "three small Linux programs": the build's programs, each answering as itself.
 void three_programs(const char* path)
 {
@@ -1390,6 +1424,8 @@ const std::vector<claim>& claims()
         {"elem_demo", "nine blocks", nine_left},
         {"elem_demo", "the nine elements that", nine_drawn_unreachable},
         {"elem_demo", "three objects", three_objects},
+        {"elem_demo", "linked statically with the objects of elem_demo draws its pictures in ASCII",
+         statically_in_ascii},
     };
     static const std::vector<claim> with_readme = [] {
         std::vector<claim> both = all;
