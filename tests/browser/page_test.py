@@ -76,28 +76,53 @@ def tools():
         skip("selenium is not installed for /usr/bin/python3 (apt-get install python3-selenium)")
 
 
+def short_folder(folder):
+    """A new folder of the user's own in /tmp, or in folder where /tmp
+    takes none."""
+    try:
+        return tempfile.mkdtemp(prefix="lists-", dir="/tmp")
+    except OSError:
+        return tempfile.mkdtemp(dir=folder)
+
+
 def browser(folder, javascript=True):
     from selenium import webdriver
     from selenium.webdriver.chrome.service import Service
 
+    # The browser's profile and scratch files go into a folder of its own
+    # with a short path, whatever TMPDIR says: Chromium keeps a socket there,
+    # whose path may not pass 108 bytes (and a TMPDIR that does not exist
+    # stops ChromeDriver). The folder goes when the browser quits.
+    scratch = short_folder(folder)
     options = webdriver.ChromeOptions()
     options.binary_location = CHROMIUM
     for flag in ("--headless", "--disable-gpu", "--no-first-run", "--disable-background-networking",
                  "--disable-component-update", "--disable-sync", "--window-size=1000,800",
                  "--force-device-scale-factor=1", "--hide-scrollbars", "--font-render-hinting=none",
-                 "--user-data-dir=" + tempfile.mkdtemp(dir=folder)):
+                 "--user-data-dir=" + os.path.join(scratch, "p")):
         options.add_argument(flag)
     if os.geteuid() == 0:
         options.add_argument("--no-sandbox")  # Chromium refuses to run as root with its sandbox
     if not javascript:
         options.add_experimental_option("prefs", {"profile.managed_default_content_settings.javascript": 2})
     options.set_capability("goog:loggingPrefs", {"browser": "ALL", "performance": "ALL"})
-    # The browser's own scratch files go into the test's folder, whatever
-    # TMPDIR says (a TMPDIR that does not exist stops ChromeDriver).
-    env = dict(os.environ, TMPDIR=folder)
-    driver = webdriver.Chrome(service=Service(CHROMEDRIVER, log_output=os.devnull, env=env)
-                              if "log_output" in Service.__init__.__code__.co_varnames
-                              else Service(CHROMEDRIVER, env=env), options=options)
+    env = dict(os.environ, TMPDIR=scratch)
+    try:
+        driver = webdriver.Chrome(service=Service(CHROMEDRIVER, log_output=os.devnull, env=env)
+                                  if "log_output" in Service.__init__.__code__.co_varnames
+                                  else Service(CHROMEDRIVER, env=env), options=options)
+    except BaseException:
+        shutil.rmtree(scratch, ignore_errors=True)
+        raise
+    quit_browser = driver.quit
+
+    def quit_and_clean():
+        try:
+            quit_browser()
+        finally:
+            shutil.rmtree(scratch, ignore_errors=True)
+
+    driver.quit = quit_and_clean
     driver.execute_cdp_cmd("Network.enable", {})
     driver.execute_cdp_cmd("Network.emulateNetworkConditions", {
         "offline": True, "latency": 0, "downloadThroughput": 0, "uploadThroughput": 0})
