@@ -9,9 +9,11 @@
 # "|| true"; the checks of .ci/machines fail on a skipped test and on a dot
 # file left; a program slower than its target makes the benchmark fail,
 # naming it, and exit non-zero.
-# Usage: lane_scripts.sh SOURCE_DIR
+# Usage: lane_scripts.sh SOURCE_DIR BUILD_DIR
 set -euo pipefail
 source_dir=$1
+# The build's programs, from its manifest.
+source "$2/lists-manifest.sh"
 fail() { echo "FAIL: $*" >&2; exit 1; }
 source "$source_dir/tests/support/scratch.sh"
 planted=$work/planted
@@ -109,28 +111,34 @@ for tool in valgrind strace cc python3; do command -v "$tool" >/dev/null || miss
 if ((${#missing[@]})); then
   echo "the benchmark's check is left out: ${missing[*]} not installed"
 else
-  tree=$work/tree
-  mkdir -p "$tree/list_demo" "$tree/chain_demo" "$tree/elem_demo" "$tree/bench"
-  # Programs that make a few writes, list_demo a slow one.
+  # A tree laid out as the benchmark's: the build's programs, which make a
+  # few writes, the first a slow one; and the chain and its floor, the same
+  # N lines on standard error.
   program() {  # PATH LOOPS
     printf '#include <unistd.h>\nint main(void)\n{\n    volatile unsigned long n = 0;\n    for (unsigned long i = 0; i < %sUL; ++i) {\n        n += i;\n    }\n    write(1, "0\\n", 2);\n    write(2, "x\\n", 2);\n    return 0;\n}\n' \
       "$2" >"$1.c"
     cc -O1 "$1.c" -o "$1"
   }
-  program "$tree/list_demo/list_demo" 200000
-  program "$tree/chain_demo/chain_demo" 0
-  program "$tree/elem_demo/elem_demo" 0
-  # The chain and its floor: the same N lines on standard error.
-  printf '#include <stdlib.h>\n#include <unistd.h>\nint main(int argc, char **argv)\n{\n    for (long i = argc > 1 ? atol(argv[1]) : 0; i > 0; --i) {\n        write(2, "m\\n", 2);\n    }\n    return 0;\n}\n' \
-    >"$work/writes.c"
-  cc -O1 "$work/writes.c" -o "$tree/bench/chain_bench"
-  cp "$tree/bench/chain_bench" "$tree/bench/writes_bench"
+  chains() {  # TREE
+    mkdir -p "$1/bench"
+    printf '#include <stdlib.h>\n#include <unistd.h>\nint main(int argc, char **argv)\n{\n    for (long i = argc > 1 ? atol(argv[1]) : 0; i > 0; --i) {\n        write(2, "m\\n", 2);\n    }\n    return 0;\n}\n' \
+      >"$work/writes.c"
+    cc -O1 "$work/writes.c" -o "$1/bench/chain_bench"
+    cp "$1/bench/chain_bench" "$1/bench/writes_bench"
+  }
+  tree=$work/tree
+  slow=${lists_programs[0]}
+  for name in "${lists_programs[@]}"; do
+    mkdir -p "$tree/$name"
+    program "$tree/$name/$name" "$([[ $name == "$slow" ]] && echo 200000 || echo 0)"
+  done
+  chains "$tree"
   status=0
   LISTS_BENCH_TREE=$tree "$source_dir/bench/run" >"$work/bench.out" 2>"$work/bench.err" || status=$?
-  ((status != 0)) || { cat "$work/bench.out" "$work/bench.err"; fail "the benchmark passes a slow list_demo"; }
-  grep -q '^FAIL: past its target: list_demo' "$work/bench.err" ||
-    { cat "$work/bench.err"; fail "the benchmark does not name the slow list_demo"; }
-  if grep -v '^FAIL: past its target: list_demo' "$work/bench.err" | grep -q FAIL; then
+  ((status != 0)) || { cat "$work/bench.out" "$work/bench.err"; fail "the benchmark passes a slow $slow"; }
+  grep -q "^FAIL: past its target: $slow " "$work/bench.err" ||
+    { cat "$work/bench.err"; fail "the benchmark does not name the slow $slow"; }
+  if grep -v "^FAIL: past its target: $slow " "$work/bench.err" | grep -q FAIL; then
     fail "the benchmark fails programs within their targets: $(cat "$work/bench.err")"
   fi
 fi

@@ -7,18 +7,34 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace {
 
 const std::string values = "10 20 30 40 50\n30\n";
 
 struct program {
-    const char* name;
-    const char* path;
+    std::string name;
+    std::string path;
 };
-const program programs[] = {{"list_demo", LIST_DEMO}, {"chain_demo", CHAIN_DEMO}, {"elem_demo", ELEM_DEMO}};
+
+// Every delivered program, from the build's list: LISTS_PROGRAM_PATHS holds
+// NAME=PATH for each, separated by '|'.
+std::vector<program> delivered_programs()
+{
+    std::vector<program> found;
+    std::istringstream entries(LISTS_PROGRAM_PATHS);
+    for (std::string entry; std::getline(entries, entry, '|');) {
+        const std::string::size_type equals = entry.find('=');
+        found.push_back({entry.substr(0, equals), entry.substr(equals + 1)});
+    }
+    return found;
+}
+
+const std::vector<program> programs = delivered_programs();
 
 run_options options_with(const std::string& page)
 {
@@ -35,11 +51,11 @@ TEST(page, that_cannot_be_opened_ends_the_run_before_it_starts)
     for (const program& p : programs) {
         for (const auto& [path, reason] :
              {std::pair{"no-such-folder/run.html", "No such file or directory"}, std::pair{".", "Is a directory"}}) {
-            SCOPED_TRACE(std::string(p.name) + " " + path);
+            SCOPED_TRACE(p.name + " " + path);
             run_options options = options_with(path);
             options.working_directory = dir.path();
             const run_result r = run_program(p.path, options);
-            EXPECT_EQ(r.err, std::string(p.name) + ": nie moge otworzyc pliku '" + path + "': " + reason + "\n");
+            EXPECT_EQ(r.err, p.name + ": nie moge otworzyc pliku '" + path + "': " + reason + "\n");
             EXPECT_EQ(r.out, "");
             EXPECT_EQ(r.exit_code, 1);
             EXPECT_EQ(r.input_consumed, 0);
@@ -63,7 +79,7 @@ TEST(page, without_memory_for_its_steps_leaves_the_file_as_it_was)
         options.working_directory = dir.path();
         options.env.insert(options.env.end(), failing.begin(), failing.end());
         const run_result r = run_program(p.path, options);
-        EXPECT_EQ(r.err, std::string(p.name) + ": nie moge otworzyc pliku 'run.html': Cannot allocate memory\n");
+        EXPECT_EQ(r.err, p.name + ": nie moge otworzyc pliku 'run.html': Cannot allocate memory\n");
         EXPECT_EQ(r.out, "");
         EXPECT_EQ(r.exit_code, 1);
         EXPECT_EQ(r.input_consumed, 0);
@@ -79,7 +95,7 @@ TEST(page, that_cannot_be_written_fails_the_run_once)
         const run_result r = run_program(p.path, options);
         options.args.clear();
         const run_result plain = run_program(p.path, options);
-        const std::string said = std::string(p.name) + ": blad zapisu do pliku '/dev/full': No space left on device\n";
+        const std::string said = p.name + ": blad zapisu do pliku '/dev/full': No space left on device\n";
         const std::size_t at = r.err.find(said);
         ASSERT_NE(at, std::string::npos) << r.err;
         EXPECT_EQ(r.err.substr(0, at) + r.err.substr(at + said.size()), plain.err);

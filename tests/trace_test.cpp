@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -210,6 +211,18 @@ TEST(trace, accounts_for_the_records_as_the_test_build_does)
     }
 }
 
+// The build's programs, as lists_programs in the top CMakeLists.txt names
+// them; each has its run above.
+std::vector<std::string> build_programs()
+{
+    std::vector<std::string> names;
+    std::istringstream list(LISTS_PROGRAMS);
+    for (std::string name; list >> name;) {
+        names.push_back(name);
+    }
+    return names;
+}
+
 const trace_case& run_named(const std::string& name)
 {
     const auto found = std::find_if(runs.begin(), runs.end(), [&](const trace_case& c) { return name == c.name; });
@@ -225,15 +238,15 @@ TEST(trace, that_cannot_be_opened_ends_the_run_before_it_starts)
     // Paths from the scratch folder, so that the message names them as given
     // whatever the scratch folder's own path holds.
     const scratch_dir dir;
-    for (const char* name : {"list_demo", "chain_demo", "elem_demo"}) {
+    for (const std::string& name : build_programs()) {
         for (const auto& [path, reason] :
              {std::pair{"no-such-folder/trace", "No such file or directory"}, std::pair{".", "Is a directory"}}) {
-            SCOPED_TRACE(std::string(name) + " " + path);
+            SCOPED_TRACE(name + " " + path);
             run_options options = options_of(run_named(name));
             options.working_directory = dir.path();
             options.args.push_back(std::string("--trace=") + path);
             const run_result r = run_program(run_named(name).program, options);
-            EXPECT_EQ(r.err, std::string(name) + ": nie moge otworzyc pliku '" + path + "': " + reason + "\n");
+            EXPECT_EQ(r.err, name + ": nie moge otworzyc pliku '" + path + "': " + reason + "\n");
             EXPECT_EQ(r.out, "");
             EXPECT_EQ(r.exit_code, 1);
             EXPECT_EQ(r.input_consumed, 0);
@@ -245,11 +258,11 @@ TEST(trace, that_cannot_be_opened_ends_the_run_before_it_starts)
 // the failure is said once, and the run fails.
 TEST(trace, that_cannot_be_written_fails_the_run_once)
 {
-    for (const char* name : {"list_demo", "chain_demo", "elem_demo"}) {
+    for (const std::string& name : build_programs()) {
         // From the first line on, and after a few lines: a file size limit
         // stops only the trace, since the streams go to a terminal.
         for (const long limit : {-1L, 600L}) {
-            SCOPED_TRACE(std::string(name) + " " + std::to_string(limit));
+            SCOPED_TRACE(name + " " + std::to_string(limit));
             run_options options = options_of(run_named(name));
             options.stdout_on_terminal = options.stderr_on_terminal = true;
             const run_result plain = run_program(run_named(name).program, options);
@@ -259,7 +272,7 @@ TEST(trace, that_cannot_be_written_fails_the_run_once)
             options.args.push_back("--trace=" + path);
             options.file_size_limit = limit;
             const run_result r = run_program(run_named(name).program, options);
-            const std::string said = std::string(name) + ": blad zapisu do pliku '" + path +
+            const std::string said = name + ": blad zapisu do pliku '" + path +
                                      "': " + (limit < 0 ? "No space left on device" : "File too large") + "\n";
             const std::size_t at = r.out.find(said);
             ASSERT_NE(at, std::string::npos) << r.out;
@@ -273,9 +286,9 @@ TEST(trace, that_cannot_be_written_fails_the_run_once)
 // trace, and the trace says so.
 TEST(trace, records_a_stream_that_cannot_be_written)
 {
-    for (const char* name : {"list_demo", "chain_demo", "elem_demo"}) {
+    for (const std::string& name : build_programs()) {
         for (const bool on_stdout : {true, false}) {
-            SCOPED_TRACE(std::string(name) + (on_stdout ? " stdout" : " stderr"));
+            SCOPED_TRACE(name + (on_stdout ? " stdout" : " stderr"));
             run_options options = options_of(run_named(name));
             (on_stdout ? options.stdout_path : options.stderr_path) = "/dev/full";
             const run_result plain = run_program(run_named(name).program, options);
@@ -295,12 +308,12 @@ TEST(trace, that_lacks_memory_at_any_step_fails_the_run_once)
     if (failing_inside("open_memstream").empty()) {
         GTEST_SKIP() << "the memory checker of this build owns the allocator";
     }
-    for (const char* name : {"list_demo", "chain_demo", "elem_demo"}) {
+    for (const std::string& name : build_programs()) {
         const trace_case& c = run_named(name);
         const run_result plain = run_program(c.program, options_of(c));
-        const std::string said = std::string(name) + ": brak pamieci na zapis przebiegu\n";
+        const std::string said = name + ": brak pamieci na zapis przebiegu\n";
         for (long call = 1;; ++call) {
-            SCOPED_TRACE(std::string(name) + ", open_memstream call " + std::to_string(call));
+            SCOPED_TRACE(name + ", open_memstream call " + std::to_string(call));
             const scratch_dir dir;
             run_options options = options_of(c);
             options.args.push_back("--trace=" + dir.file("trace"));
@@ -355,9 +368,9 @@ TEST(trace, holds_each_step_as_it_ends)
 // without them.
 TEST(trace, keeps_to_its_file_when_a_standard_stream_is_closed)
 {
-    for (const char* name : {"list_demo", "chain_demo", "elem_demo"}) {
+    for (const std::string& name : build_programs()) {
         for (const bool out : {true, false}) {
-            SCOPED_TRACE(std::string(name) + (out ? " without stdout" : " without stderr"));
+            SCOPED_TRACE(name + (out ? " without stdout" : " without stderr"));
             run_options options = options_of(run_named(name));
             (out ? options.close_stdout : options.close_stderr) = true;
             const run_result plain = run_program(run_named(name).program, options);
