@@ -8,7 +8,6 @@
 #include <locale.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <cstddef>
 #include <cstdlib>
 #include <cstring>
@@ -66,17 +65,20 @@ inline charset by_name()
 
 // The character set of the user's locale: the LC_CTYPE category that the
 // environment names (LC_ALL, LC_CTYPE, LANG, as the C library resolves
-// them), looked up without changing the program's own locale. A locale that
-// the C library does not have counts as other, and so does every locale of
-// a program linked statically, whose C library loads none. When the lookup
-// cannot get the memory it needs, the character set is read from the names
-// themselves, which needs none.
+// them), looked up without changing the program's own locale. Every locale
+// of a program linked statically counts as other, since its C library loads
+// none (the lookup gives the C locale). When the lookup fails, the character
+// set is read from the names themselves, which needs no memory: a lookup
+// that lost one of its allocations may fail with ENOENT, or with no errno at
+// all, like the lookup of a locale that the C library does not have (the C
+// library then fails the later lookups of that name too), so that the two
+// cannot be told apart; and the name is what the user gave the terminal. A
+// locale that the C library does not have counts as its name says, then.
 inline charset user_charset()
 {
-    errno = 0;
     locale_t user = newlocale(LC_CTYPE_MASK, "", locale_t{});
     if (user == locale_t{}) {
-        return errno == ENOMEM ? charset_detail::by_name() : charset::other;
+        return charset_detail::by_name();
     }
     const char* codeset = nl_langinfo_l(CODESET, user);
     const charset found = codeset != nullptr ? charset_detail::named(codeset) : charset::other;

@@ -185,7 +185,9 @@ INSTANTIATE_TEST_SUITE_P(
         encoding_case{{"latin2_terminal"}, {"LOCPATH", "LC_ALL=pl_PL.ISO-8859-2"}, true, "latin2"},
         encoding_case{{"c_locale_terminal"}, {"LC_ALL=C", "LANG=C.UTF-8"}, true, "ascii"},
         encoding_case{{"no_locale_terminal"}, {"LC_ALL", "LC_CTYPE", "LANG"}, true, "ascii"},
-        encoding_case{{"unknown_locale_terminal"}, {"LC_ALL=xx_XX.UTF-8"}, true, "ascii"},
+        // A locale that the C library does not have counts as its name says.
+        encoding_case{{"unknown_utf8_locale_terminal"}, {"LC_ALL=xx_XX.UTF-8"}, true, "utf8"},
+        encoding_case{{"unknown_locale_terminal"}, {"LC_ALL=xx_XX"}, true, "ascii"},
         // A lookup that cannot get memory goes by the name alone.
         encoding_case{{"utf8_terminal_without_memory_for_the_lookup"}, {"LD_PRELOAD", "LC_ALL=C.UTF-8"}, true, "utf8"},
         encoding_case{{"c_terminal_without_memory_for_the_lookup"}, {"LD_PRELOAD", "LC_ALL=C"}, true, "ascii"},

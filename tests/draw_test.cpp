@@ -257,8 +257,11 @@ TEST(draw, takes_the_width_from_columns_when_the_output_is_no_terminal)
 
 TEST(charset, is_that_of_the_locale_the_environment_names)
 {
-    for (const auto& [locale, found] : {std::pair{"C.UTF-8", charset::utf8}, std::pair{"C", charset::other},
-                                        std::pair{"POSIX", charset::other}, std::pair{"xx_XX.UTF-8", charset::other}}) {
+    for (const auto& [locale, found] :
+         {std::pair{"C.UTF-8", charset::utf8}, std::pair{"C", charset::other}, std::pair{"POSIX", charset::other},
+          std::pair{"xx_XX", charset::other},
+          // A locale that the C library does not have counts as its name says.
+          std::pair{"xx_XX.UTF-8", charset::utf8}, std::pair{"xx_XX.ISO-8859-2", charset::latin2}}) {
         SCOPED_TRACE(locale);
         setenv("LC_ALL", locale, 1);
         EXPECT_EQ(user_charset(), found);

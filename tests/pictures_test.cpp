@@ -134,6 +134,36 @@ TEST_P(pictures, come_on_top_of_the_streams_without_draw)
     EXPECT_TRUE(no_memory_errors(drawn));
 }
 
+// On a UTF-8 terminal, a locale lookup that loses any one of its
+// allocations (the C library may then fail the lookups that follow it as
+// well) leaves the pictures and the narration in UTF-8, as the locale's name
+// says.
+TEST(pictures, stay_utf8_on_a_utf8_terminal_whichever_allocation_of_the_locale_lookup_fails)
+{
+    if (failing_inside("newlocale").empty()) {
+        GTEST_SKIP() << "the memory checker of this build owns the allocator";
+    }
+    for (const char* program : {LIST_DEMO, CHAIN_DEMO, ELEM_DEMO}) {
+        run_options options;
+        options.args = {"--draw"};
+        options.input = values + "30\n";
+        options.env = {"LC_ALL=C.UTF-8"};
+        options.stdout_on_terminal = options.stderr_on_terminal = true;
+        const run_result whole = run_program(program, options);
+        ASSERT_NE(whole.out.find("\u250c"), std::string::npos) << program;
+        for (int k = 1; k <= 48; ++k) {
+            SCOPED_TRACE(std::string(program) + ", allocation " + std::to_string(k) + " of the lookups");
+            run_options failing = options;
+            const std::vector<std::string> inside = failing_inside("newlocale@" + std::to_string(k));
+            failing.env.insert(failing.env.end(), inside.begin(), inside.end());
+            const run_result r = run_program(program, failing);
+            EXPECT_EQ(r.out, whole.out);
+            EXPECT_EQ(r.err, whole.err);
+            EXPECT_EQ(r.exit_code, whole.exit_code);
+        }
+    }
+}
+
 // The test builds count the same allocations with pictures as without.
 TEST(pictures, allocate_nothing)
 {

@@ -2,9 +2,10 @@
 // one function of the C library asks for, as it would with memory
 // exhausted: LISTS_FAIL_INSIDE names the function, newlocale,
 // open_memstream or fopencookie, for every call of it, or as NAME:N for its
-// N-th call alone. The function itself is the C library's, called through,
-// with malloc, calloc and realloc failing while it runs. The programs are
-// single-threaded.
+// N-th call alone; or, as NAME@K, the K-th allocation alone that its calls
+// ask for, counted over all of them. The function itself is the C
+// library's, called through, with malloc, calloc and realloc failing while
+// it runs. The programs are single-threaded.
 #include <dlfcn.h>
 #include <locale.h>
 
@@ -24,6 +25,16 @@ void* __libc_realloc(void* block, std::size_t size);
 namespace {
 
 bool failing = false;
+// With NAME@K: whether a call of NAME runs, the allocations it asked for,
+// and K.
+bool counting = false;
+long allocations = 0;
+long failing_allocation = 0;
+
+bool fails()
+{
+    return failing || (counting && ++allocations == failing_allocation);
+}
 
 void* failed()
 {
@@ -44,13 +55,27 @@ bool chosen(const char* name, long call)
     return setting[n] == '\0' || (setting[n] == ':' && std::strtol(setting + n + 1, nullptr, 10) == call);
 }
 
+// K, when LISTS_FAIL_INSIDE is NAME@K; 0 otherwise.
+long allocation_chosen(const char* name)
+{
+    const char* setting = std::getenv("LISTS_FAIL_INSIDE");
+    const std::size_t n = std::strlen(name);
+    if (setting == nullptr || std::strncmp(setting, name, n) != 0 || setting[n] != '@') {
+        return 0;
+    }
+    return std::strtol(setting + n + 1, nullptr, 10);
+}
+
 template <class Function, class... Args> auto through(const char* name, long& calls, Args... args)
 {
     static_assert(sizeof(Function) == sizeof(void*));
     auto* real = reinterpret_cast<Function>(dlsym(RTLD_NEXT, name));
     failing = chosen(name, ++calls);
+    failing_allocation = allocation_chosen(name);
+    counting = failing_allocation != 0;
     auto made = real(args...);
     failing = false;
+    counting = false;
     return made;
 }
 
@@ -59,17 +84,17 @@ template <class Function, class... Args> auto through(const char* name, long& ca
 extern "C" {
 void* malloc(std::size_t size)
 {
-    return failing ? failed() : __libc_malloc(size);
+    return fails() ? failed() : __libc_malloc(size);
 }
 
 void* calloc(std::size_t count, std::size_t size)
 {
-    return failing ? failed() : __libc_calloc(count, size);
+    return fails() ? failed() : __libc_calloc(count, size);
 }
 
 void* realloc(void* block, std::size_t size)
 {
-    return failing ? failed() : __libc_realloc(block, size);
+    return fails() ? failed() : __libc_realloc(block, size);
 }
 
 locale_t newlocale(int mask, const char* name, locale_t base)
