@@ -8,7 +8,8 @@
 # install; each lane script sets -euo pipefail and says why at each
 # "|| true"; the checks of .ci/machines fail on a skipped test and on a dot
 # file left; a program slower than its target makes the benchmark fail,
-# naming it, and exit non-zero.
+# naming it, and exit non-zero; and so does a packaged build whose programs
+# take the C++ runtime shared, naming each, without a traceback.
 # Usage: lane_scripts.sh SOURCE_DIR BUILD_DIR
 set -euo pipefail
 source_dir=$1
@@ -140,6 +141,32 @@ else
     { cat "$work/bench.err"; fail "the benchmark does not name the slow $slow"; }
   if grep -v "^FAIL: past its target: $slow " "$work/bench.err" | grep -q FAIL; then
     fail "the benchmark fails programs within their targets: $(cat "$work/bench.err")"
+  fi
+
+  # A packaged build (its cache says LISTS_DEBIAN) whose programs take the
+  # C++ runtime shared, as -DLISTS_STATIC_RUNTIME=OFF builds them: a minimal
+  # writer, a C program, takes the C library's symbols alone, and the
+  # loading of the runtime puts each program past its target.
+  if ! command -v dpkg-buildflags >/dev/null || ! command -v c++ >/dev/null; then
+    echo "the benchmark's check of a packaged build is left out: dpkg-buildflags or c++ not installed"
+  else
+    packaged=$work/packaged
+    for name in "${lists_programs[@]}"; do
+      mkdir -p "$packaged/$name"
+      printf '#include <iostream>\nint main()\n{\n    std::cout << "0" << std::endl;\n    std::cerr << "x" << std::endl;\n}\n' \
+        >"$packaged/$name/$name.cpp"
+      c++ -O1 "$packaged/$name/$name.cpp" -o "$packaged/$name/$name"
+    done
+    chains "$packaged"
+    echo "LISTS_DEBIAN:BOOL=ON" >"$packaged/CMakeCache.txt"
+    status=0
+    LISTS_BENCH_TREE=$packaged "$source_dir/bench/run" >"$work/bench.out" 2>"$work/bench.err" || status=$?
+    ((status == 1)) || { cat "$work/bench.err"; fail "the benchmark of a packaged build with the shared runtime exits $status"; }
+    ! grep -q Traceback "$work/bench.err" || { cat "$work/bench.err"; fail "the benchmark of the shared runtime crashes"; }
+    for name in "${lists_programs[@]}"; do
+      grep -q "^FAIL: past its target: $name (packaged build)" "$work/bench.err" ||
+        { cat "$work/bench.err"; fail "the benchmark of the shared runtime does not name $name"; }
+    done
   fi
 fi
 echo "lane scripts: each fails when what it guards fails"
