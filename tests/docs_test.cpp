@@ -639,6 +639,69 @@ TEST(docs, the_readme_shows_commands_that_run_as_shown)
     check_examples(examples(lines_of(README), "```console", "```", false), 3);
 }
 
+// The README's gdb session, its ```text block that starts with "$ gdb":
+// the command, the commands typed at "(gdb) ", and the values that gdb
+// prints, the only lines of its output that the block shows.
+struct gdb_session {
+    std::string command;
+    std::string typed;
+    std::string printed;
+};
+
+gdb_session readme_gdb_session()
+{
+    gdb_session session;
+    bool in_block = false;
+    for (const std::string& line : lines_of(README)) {
+        if (line.rfind("```", 0) == 0) {
+            if (in_block && !session.command.empty()) {
+                break;
+            }
+            in_block = line == "```text";
+        } else if (in_block && session.command.empty() && line.rfind("$ gdb ", 0) == 0) {
+            session.command = line.substr(2);
+        } else if (in_block && !session.command.empty()) {
+            (line.rfind("(gdb) ", 0) == 0 ? session.typed : session.printed) +=
+                line.substr(line.rfind("(gdb) ", 0) == 0 ? 6 : 0) + "\n";
+        }
+    }
+    return session;
+}
+
+// The session runs as the README shows it, in a clone after the Quick
+// start: the command with what is typed at the prompt as a file of
+// commands, and gdb prints what the README says, the pretty-printers
+// loaded from the objects as the README says. The build for the packages
+// names the printers where it installs them.
+TEST(docs, the_readme_shows_a_gdb_session_that_runs_as_shown)
+{
+    const gdb_session session = readme_gdb_session();
+    ASSERT_FALSE(session.command.empty()) << "the README shows no gdb session";
+    ASSERT_FALSE(session.typed.empty());
+    ASSERT_FALSE(session.printed.empty());
+    const clone_like clone;
+    lay_out_clone(clone.path());
+    if (run_shown("gdb -batch -nx -ex 'python print(1)'", clone.path()).out != "1\n") {
+        GTEST_SKIP() << "gdb, or its Python, is not installed";
+    }
+    if (std::string(INSTALL_LIBDIR) != "lib") {
+        GTEST_SKIP() << "the objects of the build for the packages name the printers where they are installed";
+    }
+    write_file(clone.path() + "/session.gdb", session.typed);
+    const run_result r = run_shown(session.command + " -batch -x session.gdb </dev/null 2>/dev/null", clone.path());
+    std::string printed;
+    std::istringstream lines(r.out);
+    for (std::string line; std::getline(lines, line);) {
+        if (!line.empty() && line.back() == '\r') {
+            line.pop_back();
+        }
+        if (line.rfind('$', 0) == 0) {
+            printed += line + "\n";
+        }
+    }
+    EXPECT_EQ(printed, session.printed) << r.out;
+}
+
 // The README names the packages of each task as .ci/run installs them.
 // Every folder that the README's Installing paragraph names is in an install
 // of this build, in the library folder of the build where it says lib.
