@@ -5,10 +5,14 @@
 # A chain longer than "print elements" stops after that many, and a chain
 # that comes back to one of its own nodes stops there:
 #   9 -> 8 -> ... (the first 2 nodes)
+#   9 -> ... (the first node)
 #   1 -> 2 -> back to the 1st node (2 nodes, then a cycle)
+#   7 -> back to the 1st node (1 node, then a cycle)
 # A link that points at memory gdb cannot read ends the chain with the address.
-# An elem has no value, so its chain shows addresses; an elem_int's chain is
-# read as elem_int elements, as elem_int's own programs make it.
+# An elem has no value, so its chain shows addresses; an element that gdb
+# holds outside the program's memory, such as a copy in a convenience
+# variable, shows as <no address>. An elem_int's chain is read as elem_int
+# elements, as elem_int's own programs make it.
 #
 # gdb loads this file by itself for a program linked with the objects, and
 # by hand with: source FILE
@@ -19,6 +23,10 @@ import gdb.printing
 def _limit():
     limit = gdb.parameter("print elements")
     return None if limit in (None, 0) else limit
+
+
+def _count(n, noun):
+    return "%d %s%s" % (n, noun, "" if n == 1 else "s")
 
 
 def _ordinal(n):
@@ -45,19 +53,19 @@ class _Chain:
             if address is not None:
                 if address in seen:
                     shown.append("back to the %s %s" % (_ordinal(seen[address] + 1), self.noun))
-                    return "%s (%d %ss, then a cycle)" % (" -> ".join(shown), len(seen), self.noun)
+                    return "%s (%s, then a cycle)" % (" -> ".join(shown), _count(len(seen), self.noun))
                 seen[address] = len(shown)
             if limit is not None and len(shown) == limit:
                 shown.append("...")
-                return "%s (the first %d %ss)" % (" -> ".join(shown), limit, self.noun)
+                first = self.noun if limit == 1 else "%d %ss" % (limit, self.noun)
+                return "%s (the first %s)" % (" -> ".join(shown), first)
             try:
                 shown.append(self.show(node))
                 link = node["next"]
                 address = int(link)
                 if address == 0:
                     shown.append("NULL")
-                    count = len(shown) - 1
-                    return "%s (%d %s%s)" % (" -> ".join(shown), count, self.noun, "" if count == 1 else "s")
+                    return "%s (%s)" % (" -> ".join(shown), _count(len(shown) - 1, self.noun))
                 node = self.as_node(link).dereference()
                 node.fetch_lazy()
             except gdb.MemoryError:
@@ -70,7 +78,8 @@ def _wenzel(value):
 
 
 def _elem(value):
-    return _Chain(value, "element", lambda node: "0x%x" % int(node.address), lambda link: link)
+    return _Chain(value, "element", lambda node: "<no address>" if node.address is None else "0x%x" % int(node.address),
+                  lambda link: link)
 
 
 def _elem_int(value):

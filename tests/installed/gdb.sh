@@ -20,32 +20,63 @@ cd "$work"
 "$LISTS_CXX" -std=c++17 -g -O0 -I "$include" "$here/gdb_client.cpp" "$lib"/{wenzel,elem_int,elem}.o -o gdb_client ||
   fail "the client does not link with the objects"
 
-# What gdb prints at the break in look(): the whole chain and list, the
-# elements as plain elem (their addresses), the chain cut at a limit of 3,
-# the list made a cycle within gdb's usual limit of 200, and a link made to
-# point where nothing can be read.
-expected='$1 = 9 -> 8 -> 7 -> 6 -> 5 -> 4 -> 3 -> 2 -> 1 -> 0 -> NULL (10 nodes)
-$2 = 0 -> 10 -> 20 -> NULL (3 elements)
-$3 = ADDRESS -> ADDRESS -> ADDRESS -> NULL (3 elements)
-$4 = 9 -> 8 -> 7 -> ... (the first 3 nodes)
-$5 = 0 -> 10 -> 20 -> back to the 1st element (3 elements, then a cycle)
-$6 = 9 -> 8 -> <unreadable node at ADDRESS>'
+# What gdb prints at the break in look(), a row for each form of the
+# printers: a command, and what its print shows ("" for a command that
+# prints nothing), addresses as ADDRESS. The chain and the list whole, a
+# lone node and a lone element; the elements as plain elem (their
+# addresses), and one copied out of memory, which has none; the chain cut at
+# a limit of 3 and of 1; a cycle in the list, a node linked to itself, and
+# the long chain's last node linked back to each of its 25 nodes in turn;
+# and a link made to point where nothing can be read.
+rows=(
+  'print *s.root' '9 -> 8 -> 7 -> 6 -> 5 -> 4 -> 3 -> 2 -> 1 -> 0 -> NULL (10 nodes)'
+  'print *s.lone' '7 -> NULL (1 node)'
+  'print *s.head' '0 -> 10 -> 20 -> NULL (3 elements)'
+  'print *s.single' '5 -> NULL (1 element)'
+  'print *(elem*)s.head' 'ADDRESS -> ADDRESS -> ADDRESS -> NULL (3 elements)'
+  'print *(elem*)s.single' 'ADDRESS -> NULL (1 element)'
+  'set $copy = *(elem*)s.head' ''
+  'print $copy' '<no address> -> ADDRESS -> ADDRESS -> NULL (3 elements)'
+  'set print elements 3' ''
+  'print *s.root' '9 -> 8 -> 7 -> ... (the first 3 nodes)'
+  'set print elements 1' ''
+  'print *s.root' '9 -> ... (the first node)'
+  'print *s.lone' '7 -> NULL (1 node)'
+  'set print elements 200' ''
+  'set var ((elem_int*)s.head)->next->next->next = (elem*)s.head' ''
+  'print *s.head' '0 -> 10 -> 20 -> back to the 1st element (3 elements, then a cycle)'
+  'set var ((wenzel*)s.lone)->next = (wenzel*)s.lone' ''
+  'print *s.lone' '7 -> back to the 1st node (1 node, then a cycle)'
+)
+ordinals=(1st 2nd 3rd 4th 5th 6th 7th 8th 9th 10th 11th 12th 13th 14th 15th 16th 17th 18th 19th 20th 21st 22nd 23rd 24th 25th)
+long_chain=$(seq 24 -1 0 | paste -sd ' ' | sed 's/ / -> /g')
+for position in "${!ordinals[@]}"; do
+  rows+=("set var ((wenzel*)s.nodes[24])->next = (wenzel*)s.nodes[$position]" ''
+    'print *s.nodes[0]' "$long_chain -> back to the ${ordinals[position]} node (25 nodes, then a cycle)")
+done
+rows+=('set var ((wenzel*)s.root)->next->next = (wenzel*)8' '' 'print *s.root' '9 -> 8 -> <unreadable node at ADDRESS>')
+commands=()
+expected=''
+printed=0
+for ((row = 0; row < ${#rows[@]}; row += 2)); do
+  commands+=(-ex "${rows[row]}")
+  if [[ -n ${rows[row + 1]} ]]; then
+    printed=$((printed + 1))
+    expected+="\$$printed = ${rows[row + 1]}"$'\n'
+  fi
+done
+expected=${expected%$'\n'}
 gdb=(gdb)
 look_with_gdb() {
-  "${gdb[@]}" -batch -nx "$@" -ex 'break look' -ex 'run >/dev/null 2>&1' -ex 'print *root' -ex 'print *head' \
-    -ex 'print *(elem*)head' -ex 'set print elements 3' -ex 'print *root' \
-    -ex 'set print elements 200' -ex 'set var head->next->next->next = (elem*)head' -ex 'print *head' \
-    -ex 'set var root->next->next = (wenzel*)8' -ex 'print *root' -ex kill ./gdb_client </dev/null 2>&1 |
+  "${gdb[@]}" -batch -nx "$@" -ex 'break look' -ex 'run >/dev/null 2>&1' "${commands[@]}" -ex kill ./gdb_client </dev/null 2>&1 |
     sed -n 's/0x[0-9a-f]*/ADDRESS/g; /^\$/p'
 }
 check() {
   local how=$1
   shift
   shown=$(look_with_gdb "$@")
-  [[ $shown == "$expected" ]] || fail "gdb, $how, printed:
-$shown
-instead of:
-$expected"
+  [[ $shown == "$expected" ]] || fail "gdb, $how, printed what the lines marked < do not expect:
+$(diff <(echo "$shown") <(echo "$expected"))"
 }
 
 # What the objects' section holds: the script itself, or its name.

@@ -1,16 +1,29 @@
 // A program of a user's own that stops in a debugger: a chain of nodes that
-// holds 9 down to 0, and a list of three elements that hold 0, 10 and 20,
-// both handed to look(), where gdb breaks.
+// holds 9 down to 0, a list of three elements that hold 0, 10 and 20, a lone
+// node, a lone element, and a chain of 25 nodes that holds 24 down to 0 with
+// a pointer to each of its nodes, all handed to look(), where gdb breaks.
 #include "elem_int.h"
 #include "wenzel.h"
 
+#include <cstddef>
 #include <cstdio>
 
 namespace {
 
-[[gnu::noinline]] void look(const wenzel* root, const elem_int* head)
+constexpr std::size_t long_length = 25;
+
+struct seen {
+    const wenzel* root;
+    const elem_int* head;
+    const wenzel* lone;
+    const elem_int* single;
+    const wenzel* const* nodes;  // the long chain's, in link order
+};
+
+[[gnu::noinline]] void look(const seen& s)
 {
-    std::printf("%d %d\n", root->get_val(), head->getval());
+    std::printf("%d %d %d %d %d\n", s.root->get_val(), s.head->getval(), s.lone->get_val(), s.single->getval(),
+                s.nodes[0]->get_val());
 }
 
 }  // namespace
@@ -28,6 +41,20 @@ int main()
         e.setval(value);
         value += 10;
     }
-    look(&root, elements);
+    wenzel lone;
+    lone.set_val(7);
+    elem_int single;
+    single.setval(5);
+    wenzel long_root;
+    for (int v = static_cast<int>(long_length) - 1; v >= 0; --v) {
+        long_root.set_val(v);
+    }
+    const wenzel* nodes[long_length] = {};
+    const wenzel* node = &long_root;
+    for (const wenzel*& n : nodes) {
+        n = node;
+        node = node->get_next();
+    }
+    look({&root, elements, &lone, &single, nodes});
     return 0;
 }
