@@ -727,7 +727,7 @@ TEST(docs, the_readme_names_the_folders_of_an_install)
 // a test reads.
 TEST(docs, hacking_sets_only_variables_that_the_tests_read)
 {
-    const std::string hacking = read_file(std::string(SOURCE_DIR) + "/HACKING.md");
+    const std::string hacking = read_file(HACKING);
     std::string sources;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(std::string(SOURCE_DIR) + "/tests")) {
         if (entry.path().extension() == ".cpp" || entry.path().extension() == ".h") {
@@ -742,10 +742,13 @@ TEST(docs, hacking_sets_only_variables_that_the_tests_read)
     EXPECT_GE(named, 1U);
 }
 
-TEST(docs, the_readme_names_the_packages_that_ci_installs)
+TEST(docs, the_readme_and_hacking_name_the_packages_that_ci_installs)
 {
     std::string readme;
     for (const std::string& line : lines_of(README)) {
+        readme += line + "\n";
+    }
+    for (const std::string& line : lines_of(HACKING)) {
         readme += line + "\n";
     }
     std::size_t tasks = 0;
@@ -794,12 +797,12 @@ std::vector<prose_line> page_prose(const page& p)
     return prose;
 }
 
-// The README's prose: its lines outside the fenced blocks.
-std::vector<prose_line> readme_prose()
+// The prose of a Markdown document: its lines outside the fenced blocks.
+std::vector<prose_line> markdown_prose(const std::string& document)
 {
     std::vector<prose_line> prose;
     bool in_block = false;
-    for (const std::string& line : lines_of(README)) {
+    for (const std::string& line : lines_of(document)) {
         if (line.rfind("```", 0) == 0) {
             in_block = !in_block;
         } else if (!in_block) {
@@ -807,6 +810,11 @@ std::vector<prose_line> readme_prose()
         }
     }
     return prose;
+}
+
+std::vector<prose_line> readme_prose()
+{
+    return markdown_prose(README);
 }
 
 // What the programs write, both streams on a UTF-8 terminal, in the runs
@@ -1283,6 +1291,47 @@ void two_clones(const char* path)
     EXPECT_EQ(count_of(read_file(std::string(SOURCE_DIR) + "/.ci/reproducible"), "git clone -q \"$root\""), 2);
 }
 
+// "the other two objects of elem_demo": elem_demo_main.o links with them.
+void three_objects_of_elem_demo(const char* path)
+{
+    (void)path;
+    three_objects(ELEM_DEMO);
+}
+
+// "its page man/NAME.1": each program of the build has its page.
+void a_page_each(const char* path)
+{
+    (void)path;
+    std::istringstream programs(LISTS_PROGRAMS);
+    std::size_t pages = 0;
+    for (std::string name; programs >> name; ++pages) {
+        EXPECT_TRUE(std::filesystem::exists(std::string(PAGES) + "/" + name + ".1")) << name;
+    }
+    EXPECT_GE(pages, 1U);
+}
+
+// "the two tests that write them": the tests that HACKING.md's command picks
+// in this build, each case of a test counted with its test.
+void two_golden_tests(const char* path)
+{
+    (void)path;
+    const std::string hacking = read_file(HACKING);
+    static const std::regex command(R"(LISTS_UPDATE_GOLDEN=1 ctest --test-dir build -R '([^']+)')");
+    std::smatch picked;
+    ASSERT_TRUE(std::regex_search(hacking, picked, command));
+    run_options options;
+    options.args = {"--test-dir", BUILD_DIR, "-N", "-R", picked[1].str()};
+    const run_result listed =
+        run_program((std::filesystem::path(CMAKE_COMMAND).parent_path() / "ctest").string(), options);
+    static const std::regex test(R"(Test +#[0-9]+: ([^ ]+)( +# GetParam)?)");
+    std::set<std::string> tests;
+    for (std::sregex_iterator it(listed.out.begin(), listed.out.end(), test), end; it != end; ++it) {
+        const std::string name = (*it)[1].str();
+        tests.insert((*it)[2].matched ? name.substr(0, name.rfind('/')) : name);
+    }
+    EXPECT_EQ(tests.size(), 2U) << listed.out;
+}
+
 // The test presets' jobs, as the presets file sets them for ctest.
 void eight_jobs(const char* path)
 {
@@ -1437,7 +1486,6 @@ const std::vector<claim>& readme_claims()
     static const std::vector<claim> all = {
         {"README", "three small Linux", three_programs},
         {"README", "builds the three programs", three_programs},
-        {"README", "of the three `main` modules", three_programs},
         {"README", "reads five integers", [](const char*) { five_prompts(LIST_DEMO); }},
         {"README", "for a sixth value", [](const char*) { sixth_number(LIST_DEMO); }},
         {"README", "the values 9 down to 0", [](const char*) { nine_down_to_zero(CHAIN_DEMO); }},
@@ -1446,11 +1494,24 @@ const std::vector<claim>& readme_claims()
         {"README", "from its three objects", [](const char*) { three_objects(ELEM_DEMO); }},
         {"README", "the second builds and runs every test", second_command},
         {"README", "eight at a time", eight_jobs},
-        {"README", "two clones built", two_clones},
         {"README", "Folders and programs are 0755 and other files 0644", install_modes},
-        {"README", "user under `umask 077`", other_machines},
-        {"README", "on two cores (`.ci/machines`)", other_machines},
-        {"README", "its four", four_operations},
+    };
+    return all;
+}
+
+const std::vector<claim>& hacking_claims()
+{
+    static const std::vector<claim> all = {
+        {"HACKING", "of the three `main` modules", three_programs},
+        {"HACKING", "two clones built", two_clones},
+        {"HACKING", "user under `umask 077`", other_machines},
+        {"HACKING", "on two cores (`.ci/machines`)", other_machines},
+        {"HACKING", "its four", four_operations},
+        {"HACKING", "run eight tests at a time", eight_jobs},
+        {"HACKING", "two tests that write them", two_golden_tests},
+        {"HACKING", "LISTS_UPDATE_GOLDEN=1 ctest --test-dir build -R '_(as|is)_the_golden_'", two_golden_tests},
+        {"HACKING", "the other two objects of `elem_demo`", three_objects_of_elem_demo},
+        {"HACKING", "its page `man/NAME.1`", a_page_each},
     };
     return all;
 }
@@ -1493,6 +1554,7 @@ const std::vector<claim>& claims()
     static const std::vector<claim> with_readme = [] {
         std::vector<claim> both = all;
         both.insert(both.end(), readme_claims().begin(), readme_claims().end());
+        both.insert(both.end(), hacking_claims().begin(), hacking_claims().end());
         both.insert(both.end(), trace_page_claims().begin(), trace_page_claims().end());
         return both;
     }();
@@ -1579,6 +1641,11 @@ TEST(docs, the_readme_states_numbers_that_runs_show)
     check_numbers("README", nullptr, readme_prose());
 }
 
+TEST(docs, hacking_states_numbers_that_runs_show)
+{
+    check_numbers("HACKING", nullptr, markdown_prose(HACKING));
+}
+
 TEST_P(pages, state_numbers_that_runs_show)
 {
     const program_facts& f = GetParam();
@@ -1632,6 +1699,18 @@ const std::map<std::string, check>& variable_checks()
         {"CMAKE_PREFIX_PATH", [](const char*) {}},
         {"DIR", [](const char*) {}},
         {"TMPDIR", other_machines},
+        // Read by the two tests of the golden files, which HACKING.md's
+        // command picks.
+        {"LISTS_UPDATE_GOLDEN",
+         [](const char* path) {
+             for (const char* test : {"pictures_test.cpp", "trace_test.cpp"}) {
+                 EXPECT_NE(
+                     read_file(std::string(SOURCE_DIR) + "/tests/" + test).find("getenv(\"LISTS_UPDATE_GOLDEN\")"),
+                     std::string::npos)
+                     << test;
+             }
+             two_golden_tests(path);
+         }},
         {"PKG_CONFIG_PATH", [](const char*) {}},
         // Read by the packaging, which .ci/reproducible and .ci/packages
         // check outside this suite: here, that the packaging reads it.
@@ -1697,11 +1776,14 @@ TEST(docs, the_readme_names_only_options_that_the_programs_read)
     }
 }
 
-TEST(docs, the_readme_names_environment_variables_that_do_what_it_says)
+TEST(docs, the_readme_and_hacking_name_environment_variables_that_do_what_they_say)
 {
     std::set<std::string> named;
     static const std::regex variable(R"(`([A-Z][A-Z0-9_]+)(=[^`]*)?`)");
-    for (const prose_line& line : readme_prose()) {
+    std::vector<prose_line> prose = readme_prose();
+    const std::vector<prose_line> hacking = markdown_prose(HACKING);
+    prose.insert(prose.end(), hacking.begin(), hacking.end());
+    for (const prose_line& line : prose) {
         for (std::sregex_iterator it(line.text.begin(), line.text.end(), variable), end; it != end; ++it) {
             named.insert((*it)[1].str());
         }
@@ -1741,16 +1823,19 @@ struct block_command {
     std::string command;
 };
 
-// The commands of the README's ```sh blocks, a line each.
+// The commands of the ```sh blocks of the README and HACKING.md, a line
+// each.
 std::vector<block_command> commands_without_output()
 {
     std::vector<block_command> found;
-    bool in_sh = false;
-    for (const std::string& line : lines_of(README)) {
-        if (line.rfind("```", 0) == 0) {
-            in_sh = line == "```sh";
-        } else if (in_sh && !line.empty()) {
-            found.push_back({"README", line});
+    for (const auto& [name, document] : {std::pair{"README", README}, std::pair{"HACKING", HACKING}}) {
+        bool in_sh = false;
+        for (const std::string& line : lines_of(document)) {
+            if (line.rfind("```", 0) == 0) {
+                in_sh = line == "```sh";
+            } else if (in_sh && !line.empty()) {
+                found.push_back({name, line});
+            }
         }
     }
     return found;

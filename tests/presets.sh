@@ -74,9 +74,9 @@ done
   fail "the asan preset does not build with the sanitizers"
 [[ $(cached build-asan LISTS_FUZZ 2>/dev/null) == ON ]] || [[ ! -d build-asan ]] ||
   fail "the asan preset does not build the fuzz targets"
-fuzz_target=$(sed -n 's|.*build-asan/tests/fuzz/\([a-z_]*\) .*|\1|p' "$source_dir/README.md")
+fuzz_target=$(sed -n 's|.*build-asan/tests/fuzz/\([a-z_]*\) .*|\1|p' "$source_dir/HACKING.md")
 [[ -n $fuzz_target ]] && grep -q "^add_executable($fuzz_target " "$source_dir/tests/fuzz/CMakeLists.txt" ||
-  fail "the README names a fuzz target, '$fuzz_target', that tests/fuzz/ does not build"
+  fail "HACKING.md names a fuzz target, '$fuzz_target', that tests/fuzz/ does not build"
 
 # The memcheck test preset: the end-to-end tests alone, under memcheck.
 ctest --preset memcheck >"$work/memcheck.log" 2>&1 || { cat "$work/memcheck.log"; fail "the memcheck preset fails"; }
