@@ -272,7 +272,7 @@ TEST(trace, that_cannot_be_written_fails_the_run_once)
             options.args.push_back("--trace=" + path);
             options.file_size_limit = limit;
             const run_result r = run_program(run_named(name).program, options);
-            const std::string said = name + ": blad zapisu do pliku '" + path +
+            const std::string said = std::string(name) + ": blad zapisu do pliku '" + path +
                                      "': " + (limit < 0 ? "No space left on device" : "File too large") + "\n";
             const std::size_t at = r.out.find(said);
             ASSERT_NE(at, std::string::npos) << r.out;
