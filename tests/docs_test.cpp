@@ -671,8 +671,7 @@ gdb_session readme_gdb_session()
 // The session runs as the README shows it, in a clone after the Quick
 // start: the command with what is typed at the prompt as a file of
 // commands, and gdb prints what the README says, the pretty-printers
-// loaded from the objects as the README says. The build for the packages
-// names the printers where it installs them.
+// loaded from the objects as the README says.
 TEST(docs, the_readme_shows_a_gdb_session_that_runs_as_shown)
 {
     const gdb_session session = readme_gdb_session();
@@ -684,8 +683,9 @@ TEST(docs, the_readme_shows_a_gdb_session_that_runs_as_shown)
     if (run_shown("gdb -batch -nx -ex 'python print(1)'", clone.path()).out != "1\n") {
         GTEST_SKIP() << "gdb, or its Python, is not installed";
     }
-    if (std::string(INSTALL_LIBDIR) != "lib") {
-        GTEST_SKIP() << "the objects of the build for the packages name the printers where they are installed";
+    if (std::string(INSTALL_LIBDIR) != "lib" || *LINK_FLAG != '\0') {
+        GTEST_SKIP() << "the session is that of the Quick start's build: the objects of the build for the packages "
+                        "name the printers where they are installed, and a sanitizer moves the locals that gdb reads";
     }
     write_file(clone.path() + "/session.gdb", session.typed);
     const run_result r = run_shown(session.command + " -batch -x session.gdb </dev/null 2>/dev/null", clone.path());
