@@ -30,10 +30,10 @@ public:
         char caption[caption_bytes + 1];
         std::memcpy(caption, s.caption.data, s.caption.size);
         caption[s.caption.size] = '\0';
-        char label[name_bytes + 1] = "";
+        // The list is named by the step's first name, or by the one before.
         if (s.name_count > 0) {
-            std::memcpy(label, s.names[0].called.data, s.names[0].called.size);
-            label[s.names[0].called.size] = '\0';
+            std::memcpy(label_, s.names[0].called.data, s.names[0].called.size);
+            label_[s.names[0].called.size] = '\0';
         }
         if (!convert(s.reached, reached_) || !convert(s.unreachable, unreachable_) || !freed_.reserve(s.released_count + 1)) {
             return;
@@ -43,7 +43,7 @@ public:
         }
         const run_model::step old{static_cast<int>(s.number),
                                   caption,
-                                  label,
+                                  label_,
                                   {reached_.data(), s.reached.count},
                                   {unreachable_.data(), s.unreachable.count},
                                   freed_.data(),
@@ -101,6 +101,7 @@ private:
     table<run_model::record> reached_;
     table<run_model::record> unreachable_;
     table<int> freed_;
+    char label_[name_bytes + 1] = "";
     bool ok_ = false;
 };
 

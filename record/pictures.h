@@ -302,15 +302,13 @@ inline void draw_rows(std::FILE* f, const style& s, const record* first, std::si
 class pictures {
 public:
     // Pictures go to `fd` (1 or 2), through its stdio stream.
-    void begin(int fd, const char* /*path*/, const char* /*program*/)
-    {
-        file_ = fd == STDOUT_FILENO ? stdout : stderr;
-    }
+    void begin(int fd, const char* /*path*/, const char* /*program*/) { fd_ = fd; }
     void set_style(const style& s) { style_ = s; }
 
     void step(const ::record::step& s) const
     {
-        std::FILE* f = file_;
+        // The stream as it is now: the program's, or one that keeps a copy.
+        std::FILE* f = fd_ == STDOUT_FILENO ? stdout : stderr;
         std::fwrite(s.caption.data, 1, s.caption.size, f);
         std::fputs(":\n", f);
         bool numbered = false;
@@ -356,7 +354,7 @@ public:
     const char* path() const { return ""; }
 
 private:
-    std::FILE* file_ = stdout;
+    int fd_ = STDOUT_FILENO;
     style style_{};
 };
 

@@ -26,6 +26,7 @@
 #include <cstdio>
 #include <cstring>
 #include <tuple>
+#include <type_traits>
 #include <utility>
 
 namespace record {
@@ -37,10 +38,15 @@ template <class... Output> struct output_list {
     std::tuple<Output...> each;
     bool active[sizeof...(Output)]{};
 
-    template <std::size_t... I> void steps(const step& s, bool drawn, std::index_sequence<I...>)
+    // The outputs that write on a standard stream (the pictures) first, so
+    // that what they write is kept with the step; then the others.
+    template <std::size_t... I> void steps(const step& s, bool drawn, bool on_streams, std::index_sequence<I...>)
     {
-        ((active[I] && (drawn || I != 0) ? std::get<I>(each).step(s) : void()), ...);
+        ((active[I] && on_stream<Output>() == on_streams && (drawn || !on_stream<Output>()) ? std::get<I>(each).step(s)
+                                                                                              : void()),
+         ...);
     }
+    template <class O> static constexpr bool on_stream() { return std::is_same_v<O, pictures>; }
     template <std::size_t... I> void ends(const end& e, bool in_signal, std::index_sequence<I...>)
     {
         ((active[I] && (!in_signal || safe<Output>()) ? std::get<I>(each).end(e) : void()), ...);
@@ -224,16 +230,20 @@ public:
             return;
         }
         signals::install(end_by_signal);
-        streams received{};
-        take_streams(received);
         step_drawn_ = drawn;
-        recorder_.step(type, caption, roots, count, *this, received);
+        recorder_.step(type, caption, roots, count, *this);
         step_drawn_ = true;
         restart_streams();
         say_failures();
     }
     // For the recorder: the step to the outputs.
-    void step(const ::record::step& s) { outputs_.steps(s, step_drawn_, std::make_index_sequence<outputs::size>()); }
+    void step(const ::record::step& s)
+    {
+        outputs_.steps(s, step_drawn_, true, std::make_index_sequence<outputs::size>());
+        ::record::step with = s;
+        take_streams(with.received);
+        outputs_.steps(with, step_drawn_, false, std::make_index_sequence<outputs::size>());
+    }
     void end(const ::record::end& e) { outputs_.ends(e, in_signal_, std::make_index_sequence<outputs::size>()); }
 
     // Ends the record of a run that exits with `status`. Returns the status,
