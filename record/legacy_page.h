@@ -20,6 +20,10 @@ class legacy_page {
 public:
     static constexpr bool signal_safe = false;
 
+    // Gets what the output needs before its file is truncated; false, with
+    // errno set, when it cannot.
+    bool prepare() { return writer_.prepare(); }
+
     void begin(int fd, const char* path, const char* program) { ok_ = writer_.adopt(fd, path), writer_.begin(program); }
 
     void step(const ::record::step& s)

@@ -528,6 +528,21 @@ public:
     page_writer& operator=(page_writer&&) = delete;
     ~page_writer() { discard(); }
 
+    // Gets the memory streams that gather the steps; false, with errno set,
+    // when there is no memory for them.
+    bool prepare()
+    {
+        contents_ = open_memstream(&contents_data_, &contents_size_);
+        steps_ = contents_ == nullptr ? nullptr : open_memstream(&steps_data_, &steps_size_);
+        if (steps_ == nullptr) {
+            const int saved = errno != 0 ? errno : ENOMEM;
+            discard();
+            errno = saved;
+            return false;
+        }
+        return true;
+    }
+
     // Opens the page file for writing (created or truncated); false, with
     // errno set, when it cannot be opened or there is no memory.
     bool open(const char* path)
@@ -545,8 +560,9 @@ public:
     bool adopt(int fd, const char* path)
     {
         path_ = path;
-        contents_ = open_memstream(&contents_data_, &contents_size_);
-        steps_ = contents_ == nullptr ? nullptr : open_memstream(&steps_data_, &steps_size_);
+        if (steps_ == nullptr) {
+            prepare();
+        }
         file_ = steps_ == nullptr ? nullptr : fdopen(fd, "w");
         if (file_ == nullptr) {
             const int saved = errno != 0 ? errno : ENOMEM;

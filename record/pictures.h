@@ -301,6 +301,7 @@ inline void draw_rows(std::FILE* f, const style& s, const record* first, std::si
 // The pictures as an output of the recorder.
 class pictures {
 public:
+    bool prepare() { return true; }
     // Pictures go to `fd` (1 or 2), through its stdio stream.
     void begin(int fd, const char* /*path*/, const char* /*program*/) { fd_ = fd; }
     void set_style(const style& s) { style_ = s; }

@@ -168,6 +168,11 @@ public:
         for (std::size_t i = 1; i < outputs::size; ++i) {
             files = files || fds[i] >= 0;
         }
+        if (const std::size_t unready = prepare(fds, std::make_index_sequence<outputs::size>());
+            unready < outputs::size) {
+            options_detail::name_argument(how.program, "nie moge otworzyc pliku", paths[unready], std::strerror(errno));
+            return refuse(outputs::size);
+        }
         if (files && how.records_streams && !keep_streams()) {
             std::fprintf(stderr, "%s: brak pamieci na zapis przebiegu\n", how.program);
             return refuse(outputs::size);
@@ -256,6 +261,9 @@ public:
         signals::ending = 1;
         streams received{};
         take_streams(received);
+        if (streams_lost()) {
+            recorder_.lose();
+        }
         recorder_.end(*this, ending::exited, status, 0, received);
         give_back_streams();
         say_failures();
@@ -271,6 +279,9 @@ public:
             return;
         }
         in_signal_ = true;
+        if (streams_lost()) {
+            recorder_.lose();
+        }
         streams received{};
         if (how_.records_streams && recorded_) {
             received = {true, {out_.copy().data(), out_.copy().size()}, {err_.copy().data(), err_.copy().size()},
@@ -298,6 +309,18 @@ private:
             s->before_end(signal);
         }
         s->finish_by_signal(signal);
+    }
+
+    // Each file output gets what it needs; the first that cannot, or size.
+    template <std::size_t... I>
+    std::size_t prepare(const int (&fds)[outputs::size], std::index_sequence<I...> /*each*/)
+    {
+        std::size_t unready = outputs::size;
+        ((unready == outputs::size && I != pictures_output && fds[I] >= 0 && !std::get<I>(outputs_.each).prepare()
+              ? void(unready = I)
+              : void()),
+         ...);
+        return unready;
     }
 
     void begin_files(const int (&fds)[outputs::size], const char* const (&paths)[outputs::size])

@@ -254,6 +254,9 @@ public:
     trace& operator=(trace&&) = delete;
     ~trace() = default;
 
+    // Gets what the output needs before its file is truncated: nothing.
+    bool prepare() { return true; }
+
     // The file is open on fd (past 2), created or truncated.
     void begin(int fd, const char* path, const char* program)
     {
