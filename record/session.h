@@ -250,6 +250,8 @@ public:
         outputs_.steps(with, step_drawn_, false, std::make_index_sequence<outputs::size>());
     }
     void end(const ::record::end& e) { outputs_.ends(e, in_signal_, std::make_index_sequence<outputs::size>()); }
+    // An output that is not signal-safe still ends a run that abort() ends
+    // (the program's own call, not one from outside): elem_demo's failures.
 
     // Ends the record of a run that exits with `status`. Returns the status,
     // or 1 when the trace or the page could not be written in full.
@@ -278,7 +280,7 @@ public:
         if (!any_) {
             return;
         }
-        in_signal_ = true;
+        in_signal_ = signal != SIGABRT;
         if (streams_lost()) {
             recorder_.lose();
         }

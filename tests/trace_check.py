@@ -81,6 +81,14 @@ def problems(schema, lines, args):
         for name in step["names"]:
             if name["id"] is not None and name["id"] not in drawn:
                 yield "step %d: the name %s points at %s, not drawn" % (number, name["name"], name["id"])
+        unreachable = step["unreachable"]
+        known = drawn | {r["id"] for r in unreachable} | freed | set(step["freed"])
+        for here, after in zip(unreachable, unreachable[1:] + [None]):
+            # A record that nothing reaches links to the next of its chain, or
+            # to a record that the step shows, or that was freed, as last met.
+            if here["next"] is not None and here["next"] != (after["id"] if after else None) \
+                    and here["next"] not in known:
+                yield "step %d: unreachable: record %d links to %s" % (number, here["id"], here["next"])
         for chain in ("records", "unreachable"):
             for record in step[chain]:
                 if record["id"] in freed:

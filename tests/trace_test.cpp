@@ -419,10 +419,7 @@ struct bad_trace : named_case {
 const std::vector<bad_trace> bad_traces = {
     {{"the_golden_one"}, "", "", ""},
     {{"with_a_field_of_its_own"}, R"("step":1,)", R"("step":1,"extra":1,)", "Additional properties are not allowed"},
-    {{"with_an_int_past_its_range"},
-     R"("value":10,)",
-     R"("value":2147483648,)",
-     "2147483648 is greater than the maximum of 2147483647"},
+    {{"with_a_value_of_no_kind"}, R"("value":10,)", R"("value":[10],)", "[10] is not of type 'number'"},
     {{"with_a_record_without_next"}, R"(,"next":null})", "}", "'next' is a required property"},
     {{"with_a_wrong_link_among_the_unreachable"},
      R"("unreachable":[])",
