@@ -17,7 +17,9 @@ struct node {
 
 const record::shape nodes{
     [](const void* n, const void* /*context*/) -> const void* { return static_cast<const node*>(n)->next; },
-    [](const void* n, const void* /*context*/, record::reading& v) { v.signed_value = static_cast<const node*>(n)->value; },
+    [](const void* n, const void* /*context*/, record::reading& v) {
+        v.signed_value = static_cast<const node*>(n)->value;
+    },
     nullptr, record::value_kind::signed_integer, "int"};
 
 // What the outputs get, kept as text: "id:value>next" for each record.
@@ -30,9 +32,11 @@ struct kept {
         std::string s;
         for (std::size_t i = 0; i < rs.count; ++i) {
             const record::record& r = rs.first[i];
-            s += (r.first_of_list && i > 0 ? " | " : i > 0 ? " " : "") + std::to_string(r.id) + ":" +
-                 std::string(r.held.shown.data, r.held.shown.size) + ">" + std::to_string(r.next) + (r.back ? "!" : "") +
-                 (r.is_new ? "+" : "") + (r.link_changed ? "~" : "");
+            s += (r.first_of_list && i > 0 ? " | "
+                  : i > 0                  ? " "
+                                           : "") +
+                 std::to_string(r.id) + ":" + std::string(r.held.shown.data, r.held.shown.size) + ">" +
+                 std::to_string(r.next) + (r.back ? "!" : "") + (r.is_new ? "+" : "") + (r.link_changed ? "~" : "");
         }
         return s;
     }
@@ -40,7 +44,8 @@ struct kept {
     {
         std::string names;
         for (std::size_t i = 0; i < s.name_count; ++i) {
-            names += std::string(s.names[i].called.data, s.names[i].called.size) + "=" + std::to_string(s.names[i].id) + " ";
+            names +=
+                std::string(s.names[i].called.data, s.names[i].called.size) + "=" + std::to_string(s.names[i].id) + " ";
         }
         std::string freed;
         for (std::size_t i = 0; i < s.released_count; ++i) {
