@@ -306,7 +306,11 @@ template <class F> int layout(const view& v, const records& rs, group g, std::si
         const bool is_freed = g == group::freed;
         const int vw = v.value_width(r.held, r.empty);
         const int bw = vw + (is_freed ? 0 : view::link_width(r, follows));
-        const int label = g == group::reached ? v.label_width(r.id) : 0;
+        int label = g == group::reached ? v.label_width(r.id) : 0;
+        // The id under the box: "nr 3", "nr 3 nowy", "nr 7 (było: 12)".
+        const int id_width = (3 + digits(r.id) + (g == group::reached && r.is_new ? 5 : 0)) * small_advance +
+                             (is_freed ? (vw - 2 * pad) * small_advance / advance + 9 * small_advance : 0);
+        label = id_width > label ? id_width : label;
         const int slot = (bw > label ? bw : label) + gap;
         bool starts = i == 0;
         if (i > 0 && (!chained(rs, i, g) && g != group::freed)) {
@@ -386,7 +390,7 @@ inline void draw_record(out& o, const view& v, const records& rs, group g, std::
     }
     o.put('>');
     if (g == group::reached && v.named(r.id)) {
-        text_open(o, p.x, line_top + 14, "n");
+        text_open(o, p.x, line_top + 12, "n");
         bool first = true;
         for (std::size_t k = 0; k < v.s.name_count; ++k) {
             if (v.s.names[k].id == r.id) {
@@ -402,7 +406,7 @@ inline void draw_record(out& o, const view& v, const records& rs, group g, std::
         o.put("</text><path class=\"s\" d=\"M");
         o.number(p.x + 12);
         o.put(' ');
-        o.number(line_top + 19);
+        o.number(line_top + 18);
         o.put("V");
         o.number(y - 1);
         o.put("m-5 -7l5 7 5-7\"/>");
@@ -428,6 +432,11 @@ inline void draw_record(out& o, const view& v, const records& rs, group g, std::
     o.number(r.id);
     if (g == group::reached && r.is_new) {
         o.put(" nowy");
+    }
+    if (is_freed) {
+        o.put(" (było: ");
+        value_text(o, r.held, r.empty);
+        o.put(")");
     }
     o.put("</text>");
     if (is_freed) {
@@ -608,10 +617,12 @@ public:
         if (seekable_ && !out_.seek(tail_at_)) {
             return;
         }
-        steps_ = s.number;
         one_step(s);
-        out_.flush();
+        if (!out_.flush()) {
+            return;
+        }
         tail_at_ = out_.offset();
+        steps_ = s.number;
         if (seekable_) {
             tail();
         }
@@ -798,10 +809,12 @@ private:
             }
         }
         width = nulls_width + left > width ? nulls_width + left : width;
+        const int headings = (freed.count > 0 ? 64 : apart_lines > 0 ? 52 : 0) * advance + left;
+        width = headings > width ? headings : width;
         int height = 8 + reached_lines * line_height;
         height += nulls > 0 || s.reached.count == 0 ? heading_height + 8 : 0;
-        height += apart_lines > 0 ? heading_height + apart_lines * line_height : 0;
-        height += freed_lines > 0 ? heading_height + freed_lines * line_height : 0;
+        height += apart_lines > 0 ? heading_height - 20 + apart_lines * line_height : 0;
+        height += freed_lines > 0 ? heading_height - 20 + freed_lines * line_height : 0;
         height += drawn(s.reached) < s.reached.count || drawn(s.unreachable) < s.unreachable.count ? heading_height : 0;
 
         out_.put("<svg xmlns=\"http://www.w3.org/2000/svg\" class=\"obraz\" role=\"img\"");
@@ -850,15 +863,15 @@ private:
             out_.put("<g class=\"nieosiagalne\">");
             text_open(out_, left, top + 16, "h");
             out_.put("nieosiągalne, nigdy nie zwolnione (linia przerywana):</text>");
-            draw_group(out_, v, s.unreachable, group::unreachable, top + heading_height);
+            draw_group(out_, v, s.unreachable, group::unreachable, top + heading_height - 20);
             out_.put("</g>");
-            top += heading_height + apart_lines * line_height;
+            top += heading_height - 20 + apart_lines * line_height;
         }
         if (freed_lines > 0) {
             out_.put("<g class=\"zwolnione\">");
             text_open(out_, left, top + 16, "h");
             out_.put("zwolnione w tym kroku (przekreślone, z wartością, którą miały):</text>");
-            draw_group(out_, v, freed, group::freed, top + heading_height);
+            draw_group(out_, v, freed, group::freed, top + heading_height - 20);
             out_.put("</g>");
         }
         out_.put("</svg>");
@@ -879,10 +892,12 @@ private:
         return records{freed_, n};
     }
 
-    void value_words(const value& v, bool empty)
+    // A value in words; "(pusty)" for none, or "pusty" when `bare`, in
+    // parentheses of the caller's.
+    void value_words(const value& v, bool empty, bool bare = false)
     {
         if (empty) {
-            out_.put("(pusty)");
+            out_.put(bare ? "pusty" : "(pusty)");
             return;
         }
         page_detail::value_text(out_, v, false);
@@ -976,7 +991,7 @@ private:
                 out_.put(i == 0 ? " nr " : ", nr ");
                 out_.number(r.id);
                 out_.put(" (");
-                value_words(r.held, r.empty);
+                value_words(r.held, r.empty, true);
                 out_.put(r.next == 0 ? ") -> NULL" : ") -> nr ");
                 if (r.next != 0) {
                     out_.number(r.next);
@@ -994,7 +1009,7 @@ private:
                 out_.put(i == 0 ? " nr " : ", nr ");
                 out_.number(s.released[i].id);
                 out_.put(" (");
-                value_words(s.released[i].held, s.released[i].empty);
+                value_words(s.released[i].held, s.released[i].empty, true);
                 out_.put(")");
             }
         }
@@ -1052,7 +1067,12 @@ private:
             out_.put(".</p>\n");
         }
         out_.put("<p class=\"zapis\">Zapisane kroki: ");
-        out_.number(e.steps);
+        out_.number(steps_);
+        if (e.steps > steps_) {
+            out_.put(" (krok ");
+            out_.number(steps_ + 1);
+            out_.put(" przerwany w trakcie zapisu)");
+        }
         out_.put(e.complete ? ". Zapis jest pełny.</p>\n"
                             : ". Zapis jest niepełny: zapisującemu zabrakło pamięci albo rekordów było za dużo, "
                               "więc część przebiegu przepadła.</p>\n");
@@ -1105,7 +1125,7 @@ private:
     const char* after_ = nullptr;  // the template after the mark of the steps
     long long tail_at_ = 0;        // where the tail begins, after the last whole step
     long long file_end_ = 0;       // where the file ends
-    long steps_ = 0;
+    long steps_ = 0;               // the steps written whole
     bool seekable_ = false;
     bool begun_ = false;
     bool ended_ = false;

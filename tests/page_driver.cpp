@@ -26,6 +26,7 @@
 namespace {
 
 record::page the_page;
+long steps_made = 0;  // for the handler, which says how many steps the run made
 
 record::text text_of(const char* s)
 {
@@ -58,6 +59,7 @@ struct run {
     void step(record::step s)
     {
         s.number = ++number;
+        steps_made = number;
         if (s.value_type.data == nullptr) {
             s.value_type = text_of("int");
         }
@@ -224,6 +226,7 @@ void on_signal(int number)
     record::end e{};
     e.how = record::ending::signalled;
     e.signal = number;
+    e.steps = steps_made;
     e.complete = true;
     the_page.end(e);
     std::signal(number, SIG_DFL);

@@ -45,9 +45,23 @@ RUNS = {
     "list_demo_failed_allocation": ("list_demo_checked", [], LIST_INPUT, {"FAILALLOC_AT": "3"}),
     "chain_demo_failed_allocation": ("chain_demo_checked", [], b"", {"FAILALLOC_AT": "5"}),
     "elem_demo_failed_allocation": ("elem_demo_checked", [], b"", {"FAILALLOC_AT": "5"}),
-    # The page writer alone, fed by page_driver with what no program makes.
-    "edges": ("page_driver", [], b"", {}),
+    # The page writer alone, fed by page_driver with what no program makes:
+    # a run that ends, one that SIGSEGV ends after its fourth step, one that
+    # SIGALRM stops in the middle of a step, one that calls _exit, and the
+    # first again into a FIFO.
+    "edges": ("page_driver", ["edges"], b"", {}),
+    "signal": ("page_driver", ["signal"], b"", {}),
+    "interrupted": ("page_driver", ["interrupted"], b"", {}),
+    "no_end": ("page_driver", ["no-end"], b"", {}),
+    "fifo": ("page_driver", ["edges"], b"", {}),
 }
+# How each run of page_driver ends: its status (a negative one is the
+# signal's) and its steps, at least.
+ENDINGS = {"edges": (0, 7), "signal": (-11, 4), "interrupted": (-14, 5), "no_end": (0, 3), "fifo": (0, 7)}
+# Addresses that no view has, or that do not decode, and the view each
+# shows.
+ADDRESSES = [("#%", "krok-1"), ("#%zz", "krok-1"), ("#krok-1%", "krok-1"), ("#nic", "krok-1"),
+             ("#krok-999", "krok-1"), ("#krok-2%zz", "krok-2"), ("#%E0%A4%A", "krok-1"), ("#koniec%", "koniec")]
 
 
 class Failure(Exception):
@@ -117,9 +131,23 @@ def make_page(case, programs, folder):
         command += args + [page]
     else:
         command += args + ["--page=" + page, "--trace=" + trace]
+    if case == "fifo":
+        # Written into a FIFO, the page is the same bytes as into a file.
+        os.mkfifo(page + ".fifo")
+        writer = subprocess.Popen(command[:-1] + [page + ".fifo"], stderr=subprocess.PIPE)
+        with open(page + ".fifo", "rb") as f:
+            through = f.read()
+        writer.wait()
+        check(writer.returncode == 0, "fifo: page_driver failed: %r" % writer.stderr.read())
     run = subprocess.run(command, input=stdin, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
                          env=dict(os.environ, **env))
     check(os.path.exists(page), "%s wrote no page (status %d): %r" % (case, run.returncode, run.stderr[-500:]))
+    if case == "fifo":
+        with open(page, "rb") as f:
+            check(f.read() == through, "fifo: the page through a FIFO differs from the page in a file")
+    if name == "page_driver":
+        check(run.returncode == ENDINGS[case][0], "%s: page_driver ended with %d, not %d: %r"
+              % (case, run.returncode, ENDINGS[case][0], run.stderr[-500:]))
     if name != "page_driver":
         # The streams and the status of a run with --page alone are those
         # of the run without it.
@@ -229,33 +257,125 @@ def check_streams(view, section, trace):
         check(text == shown(trace[stream], raw), "%s: %s shows %r, the trace %r" % (view, stream, text, trace[stream]))
 
 
-def check_edges(driver):
-    """What page_driver gave, escaped: no markup of its texts, every byte
-    that is not UTF-8 (and of the input, not printable ASCII) as \\xNN."""
+def text_of(driver, selector):
+    from selenium.webdriver.common.by import By
+    return driver.find_element(By.CSS_SELECTOR, selector).get_attribute("textContent")
+
+
+def check_picture_file(driver, view, title):
+    """The step's picture as a file of its own, offered once the step shows:
+    an SVG with its own ground and colours (no currentColor), its texts as
+    text, its step named."""
     from selenium.webdriver.common.by import By
 
-    def text(selector):
-        return driver.find_element(By.CSS_SELECTOR, selector).get_attribute("textContent")
+    section = driver.find_element(By.ID, view)
+    inline = section.find_element(By.CSS_SELECTOR, "svg.obraz").get_attribute("outerHTML")
+    check("currentColor" not in inline, "%s: the picture draws in currentColor" % view)
+    link = section.find_element(By.CSS_SELECTOR, "a.pobierz")
+    check(link.is_displayed(), "%s: the picture is not offered" % view)
+    href = link.get_attribute("href")
+    prefix = "data:image/svg+xml;charset=utf-8,"
+    check(href.startswith(prefix), "%s: the picture to save is not a data: SVG: %r" % (view, href[:60]))
+    check(link.get_attribute("download").endswith(view + ".svg"), "%s: the file to save is misnamed" % view)
+    saved = urllib.parse.unquote(href[len(prefix):])
+    check("currentColor" not in saved, "%s: the saved picture draws in currentColor" % view)
+    try:
+        root = ET.fromstring(saved)
+    except ET.ParseError as error:
+        raise Failure("%s: the saved picture is not XML (%s)" % (view, error))
+    check(root.tag == SVG + "svg", "%s: the saved picture is not an SVG" % view)
+    check(root.find(SVG + "style") is not None and "fill:#fff" in root.find(SVG + "style").text,
+          "%s: the saved picture has no colours of its own" % view)
+    check(any(r.get("width") == "100%" for r in root.findall(SVG + "rect")), "%s: the saved picture has no ground" % view)
+    check(title in root.find(SVG + "title").text, "%s: the saved picture does not name its step: %r"
+          % (view, root.find(SVG + "title").text))
+    inline_texts = [t.text for t in ET.fromstring(inline).iter(SVG + "text")]
+    saved_texts = [t.text for t in root.iter(SVG + "text")][1:]  # after the heading that names the step
+    check(saved_texts == inline_texts, "%s: the saved picture's texts %r differ from the page's %r"
+          % (view, saved_texts[:5], inline_texts[:5]))
+
+
+def check_recorded(driver, case, url, steps):
+    """A page of record::page, from page_driver: what each case made, as the
+    page shows it, and how the run ended."""
+    from selenium.webdriver.common.by import By
+
+    want_status, want_steps = ENDINGS[case]
+    check(len(steps) >= want_steps if case == "interrupted" else len(steps) == want_steps,
+          "%s: %d steps, not %d" % (case, len(steps), want_steps))
+    text = lambda selector: text_of(driver, selector)  # noqa: E731
+    end = text("#koniec")
+    if want_status < 0:
+        name = {11: "SIGSEGV", 14: "SIGALRM"}[-want_status]
+        check(("Przebieg przerwał sygnał %d (%s, " % (-want_status, name)) in end,
+              "%s: the signal is not said: %r" % (case, end[:300]))
+        check(re.search(r"Zapisane kroki: %d[ .]" % len(steps), end), "%s: the steps recorded are not said" % case)
+    elif case == "no_end":
+        check("bez swojego końca" in end and "Zapisane kroki: 3." in end and "niepełny" in end,
+              "no_end: the page does not say that the run ended without its end: %r" % end[:300])
+    # Polish as it is written: the page's own texts with their letters.
+    page_text = driver.execute_script("return document.body.textContent;")
+    for plain in ("Nastepny", "Spis krokow", "slowami", "Wejscie", "wyjscie", "bledow", "pamieci", "osiagalne"):
+        check(plain not in page_text, "%s: the page says %r without its Polish letters" % (case, plain))
+    check("Następny" in page_text and "Spis kroków" in page_text, "%s: the controls lack Polish letters" % case)
+    check("Typ wartości: int" in text("#krok-1"), "%s: the type of the values is not said" % case)
+    if case not in ("edges", "fifo"):
+        check(text("#krok-1 svg.obraz text.n") == "head", "%s: the name is not drawn at its record" % case)
+        check("p = NULL" in text("#krok-1 svg.obraz"), "%s: the NULL name is not drawn" % case)
+        return
+
     check(driver.execute_script("return document.querySelectorAll('script, main b, main i').length;") == 1,
           "a text of the run became markup")
     check(text("#krok-1 pre.stdin") == "\\xC5\\xBC 7\\x0D\\n\n\\\\", "UTF-8 input is shown as %r" % text("#krok-1 pre.stdin"))
-    check(text("#krok-2 h2").endswith("Tekst <script>alert(1)</script> & \"cudzyslow\" 'apostrof' 100% #1"),
+    check(text("#krok-1 code[id$=slowami]") == "head = NULL", "an empty list is said %r" % text("#krok-1 code"))
+    check(text("#krok-2 h2").endswith("Tekst <script>alert(1)</script> & \"cudzysłów\" 'apostrof' 100% #1 \\xC3("),
           "the caption is not shown as it is: %r" % text("#krok-2 h2"))
-    check(text("#krok-2 .etykieta") == "g\u0142owa <b>", "the label is not shown as it is")
-    check(text("#krok-2 pre.stdout") == "wyjscie \u017c\u00f3\u0142w \\x01\\x1B[31m \\xFF\\xFE \\xC0\\xAF "
+    names = [t.get_attribute("textContent") for t in driver.find_elements(By.CSS_SELECTOR, "#krok-2 svg text.n")]
+    check(names == ["g\u0142owa <b>, p", "q", "druga", "z\\xFF\\xFE", "r = NULL"],
+          "the names are drawn as %r" % names)
+    said = text("#krok-2 code[id$=slowami]")
+    check(said == "g\u0142owa <b>, p -> -2147483648 (nr 1, nowy) -> (pusty) (nr 2, nowe dowiązanie) -> [q] 2147483647 "
+          "(nr 3) -> NULL; druga -> 7 (nr 10) -> [z\\xFF\\xFE] 8 (nr 11) -> nr 2; r = NULL; nieosiągalne: nr 4 (40) -> nr 5, nr 5 (50) -> nr 2, "
+          "nr 6 (60) -> nr 6; zwolnione: nr 7 (12), nr 8 (pusty)", "step 2 is said %r" % said)
+    # What the step changed, drawn and not by colour alone.
+    check(driver.execute_script("return document.querySelectorAll('#krok-2 rect.nowy').length;") == 1 and
+          "nr 1 nowy" in text("#krok-2 svg") and text("#krok-2 svg text.zm") == "zm.",
+          "the new record or the changed link of step 2 is not marked")
+    freed = [g.get_attribute("textContent") for g in driver.find_elements(By.CSS_SELECTOR, "#krok-2 .zwolnione g")]
+    check(freed == ["12nr 7 (było: 12)", "pustynr 8 (było: pusty)"], "the freed records are drawn as %r" % freed)
+    check(len(driver.find_elements(By.CSS_SELECTOR, "#krok-2 .nieosiagalne rect.ni")) == 3,
+          "the unreachable records are not drawn dashed")
+    check(text("#krok-2 .awaria") == "Uwaga: w tym kroku nie udało się przydzielić pamięci.",
+          "the failed allocation is not said")
+    check(text("#krok-2 pre.stdout") == "wyjście \u017c\u00f3\u0142w \\x01\\x1B[31m \\xFF\\xFE \\xC0\\xAF "
           "\\xED\\xA0\\x80 \\xC2\\x85 koniec\n", "standard output is shown as %r" % text("#krok-2 pre.stdout"))
-    check(text("#krok-2 pre.stderr") == "bledy\t<i>kursywa</i>\n", "standard error is shown as %r"
+    check(text("#krok-2 pre.stderr") == "błędy\t<i>kursywa</i>\n", "standard error is shown as %r"
           % text("#krok-2 pre.stderr"))
     every = bytes(range(256)).decode("utf-8", "surrogateescape")
     check(text("#krok-3 pre.stdin") == shown(every, raw=True), "the input is shown as %r" % text("#krok-3 pre.stdin"))
-    check("sygnal 11." in text("#koniec"), "the signal that ended the run is not said")
-    page = driver.current_url.split("#")[0]
-    driver.get(page + "#krok-3")
-    check(driver.execute_script("const s = document.querySelector('#krok-3 .przewijanie');"
-                                "return s.scrollWidth > s.clientWidth && "
+    # A cycle: an arrow back, and "-> nr 1" in words.
+    check(text("#krok-4 code[id$=slowami]") == "head -> 1 (nr 1) -> 2 (nr 2) -> [cur] 3 (nr 3, nowe dowiązanie) -> nr 1",
+          "the cycle is said %r" % text("#krok-4 code[id$=slowami]"))
+    check(len(driver.find_elements(By.CSS_SELECTOR, "#krok-4 g[data-wstecz='1'] path.w")) == 1,
+          "the link back is not drawn as an arrow back")
+    check(text("#krok-5 code[id$=slowami]") == "head -> ala <ma> \"kota\" & psa -> NULL -> z\\xFF\\xC5 -> "
+          "bardzo długi tekst… -> NULL", "text values are said %r" % text("#krok-5 code[id$=slowami]"))
+    check("Typ wartości: char *" in text("#krok-5") and "Typ wartości: double" in text("#krok-6"),
+          "the types of the values are not said")
+    check(text("#krok-6 code[id$=slowami]") == "head -> -2.5 -> NaN -> -Infinity -> NULL", "doubles are said %r"
+          % text("#krok-6 code[id$=slowami]"))
+    check("zatrzymał się" in text("#krok-7 .ciecie"), "the cut step is not said")
+    check(not driver.find_elements(By.CSS_SELECTOR, "#krok-7 pre"), "a step without streams shows streams")
+    check("Status wyjścia: 3." in end and "Zapis jest niepełny" in end and "Wciąż przydzielone rekordy: 2 "
+          "(osiągalne: 1, nieosiągalne: 1). Zwolnione w czasie przebiegu: 3." in end, "the account is %r" % end[:400])
+    check(text("#koniec pre.stderr") == "Naruszenie ochrony pamięci?\n", "the streams after the last step are not shown")
+    # The wide list wraps its rows within the window.
+    driver.get(url + "#krok-3")
+    check(driver.execute_script("const s = document.querySelector('#krok-3 svg.obraz');"
+                                "return s.getBoundingClientRect().right <= window.innerWidth && "
                                 "document.documentElement.scrollWidth <= window.innerWidth;"),
-          "the wide list does not scroll within the window")
-    driver.get(page)
+          "the wide list passes the window")
+    driver.get(url)
 
 
 def visible_views(driver):
@@ -330,8 +450,17 @@ def check_page(case, page, lines, folder):
         expected, account = from_trace(lines)
         if lines:
             check(len(expected) == len(steps), "%d steps in the trace, %d on the page" % (len(expected), len(steps)))
+        fresh = case in ENDINGS  # a page of record::page
         for index, view in enumerate(steps):
             section = driver.find_element(By.ID, view)
+            if fresh:
+                if index < 10 or index == len(steps) - 1:
+                    driver.execute_script("location.hash = arguments[0];", "#" + view)
+                    check_picture_file(driver, view, "Krok %d z %d" % (index + 1, len(steps)))
+                check(("Krok %d z %d" % (index + 1, len(steps))) in
+                      section.find_element(By.TAG_NAME, "h2").get_attribute("textContent"),
+                      "%s: the heading does not say its number of the whole" % view)
+                continue
             svg = section.find_element(By.TAG_NAME, "svg").get_attribute("outerHTML")
             picture = picture_of(svg)
             link = section.find_element(By.CSS_SELECTOR, "a.pobierz")
@@ -372,8 +501,20 @@ def check_page(case, page, lines, folder):
             if any(account.get(k) for k in ("stdout", "stderr", "stdin")):
                 check_streams("koniec", section, account)
 
-        if case == "edges":
-            check_edges(driver)
+        if fresh:
+            driver.execute_script("location.hash = '';")
+            check_recorded(driver, case, url, steps)
+
+        # Any address: one that does not decode, or that no view has, shows
+        # step 1 or the view it names, with no error.
+        for address, view in ADDRESSES:
+            view = view if view in all_views else "krok-1"
+            load(driver, url + address)
+            at_view = driver.execute_script("return Array.from(document.querySelectorAll('main > section'))"
+                                            ".filter(s => s.offsetHeight > 0).map(s => s.id);")
+            check(at_view == [view], "%s shows %r, not %s" % (address, at_view, view))
+            check(not console_errors(driver), "%s: the console has errors: %r" % (address, console_errors(driver)))
+        load(driver, url)
 
         # Stepping, by keyboard and by buttons; the address follows.
         def at(view):
