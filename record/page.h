@@ -219,7 +219,7 @@ constexpr int box_height = 34;
 constexpr int box_top = 32;       // in a line: its names, an arrow down, then the box
 constexpr int line_height = 106;  // a line of boxes with its names, its ids and the links back under it
 constexpr int heading_height = 24;
-constexpr int row_limit = 960;             // a line wraps when a box would pass it
+constexpr int row_limit = 600;             // a line wraps when a box would pass it, as at a terminal of 80 columns
 constexpr std::size_t drawn_limit = 5000;  // records drawn (and said in words) a step; the rest are counted
 
 // The view of a step: its model and how its records are laid out.

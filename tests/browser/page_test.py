@@ -570,6 +570,27 @@ def check_page(case, page, lines, folder):
             at(view)
             check(driver.execute_script("return document.documentElement.scrollWidth <= window.innerWidth;"),
                   "%s: the page is wider than the window" % view)
+        # Any window: at 400 CSS px, and at 200 % zoom of 1280 px, no
+        # sideways scrolling, and the controls stay in view when a step's
+        # address opens or the page scrolls.
+        for width, scale in ((400, 1), (640, 2), (320, 1)):
+            driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
+                "width": width, "height": 700, "deviceScaleFactor": scale, "mobile": False})
+            for view in (steps[0], steps[-1], "koniec"):
+                load(driver, url + "#" + view)
+                at(view)
+                state = driver.execute_script(
+                    "window.scrollTo(0, document.body.scrollHeight / 3);"
+                    "const nav = document.getElementById('sterowanie').getBoundingClientRect();"
+                    "const svg = document.querySelector('#' + arguments[0] + ' svg');"
+                    "return [document.documentElement.scrollWidth, window.innerWidth, nav.top, nav.bottom,"
+                    " window.innerHeight, svg === null || svg.closest('.przewijanie') !== null ? 0 :"
+                    " svg.getBoundingClientRect().right];", view)
+                check(state[0] <= state[1] and state[5] <= state[1],
+                      "%s at %d px: the page is %d px wide, its picture ends at %d" % (view, width, state[0], state[5]))
+                check(0 <= state[2] and state[3] <= state[4], "%s at %d px: the controls are out of view" % (view, width))
+        driver.execute_cdp_cmd("Emulation.clearDeviceMetricsOverride", {})
+
         # Dark by the browser's preference.
         colours = []
         for scheme in ("light", "dark"):
