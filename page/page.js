@@ -197,12 +197,18 @@ document.addEventListener("DOMContentLoaded", function () {
     }
   }
 
+  // The controls stay at the top of the window: a view opened by its
+  // address starts under them.
+  function room() {
+    document.documentElement.style.scrollPaddingTop = (nav.offsetHeight + 8) + "px";
+  }
+
   function follow() {
     var index = indexOf(location.hash);
     show(index >= 0 ? index : 0);
-    // The controls stay in view: the page shows the view from its top.
-    if (location.hash !== "") {
-      window.scrollTo(0, 0);
+    room();
+    if (views[current].id === location.hash.slice(1)) {
+      views[current].scrollIntoView();
     }
   }
 
@@ -211,6 +217,7 @@ document.addEventListener("DOMContentLoaded", function () {
   buttons.on.addEventListener("click", function () { go(current + 1); });
   buttons.last.addEventListener("click", function () { go(views.length - 1); });
   window.addEventListener("hashchange", follow);
+  window.addEventListener("resize", room);
   document.addEventListener("keydown", function (event) {
     if (event.altKey || event.ctrlKey || event.metaKey || event.shiftKey || event.defaultPrevented) {
       return;
@@ -222,6 +229,22 @@ document.addEventListener("DOMContentLoaded", function () {
     event.preventDefault();
     go(to);
   });
+
+  // The handout: the paper, and a step a sheet when asked for.
+  var printing = document.getElementById("wydruk");
+  if (printing !== null) {
+    var paper = document.getElementById("papier");
+    var apart = document.getElementById("osobno");
+    var sheet = document.createElement("style");
+    document.head.appendChild(sheet);
+    paper.addEventListener("change", function () {
+      sheet.textContent = paper.value === "letter" ? "@page { size: letter; }" : "";
+    });
+    apart.addEventListener("change", function () {
+      document.documentElement.classList.toggle("osobno", apart.checked);
+    });
+    printing.hidden = false;
+  }
 
   document.documentElement.classList.add("krokowo");
   nav.hidden = false;

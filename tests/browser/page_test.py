@@ -84,6 +84,8 @@ def tools():
             skip(path + " is not installed (apt-get install chromium chromium-driver)")
     if shutil.which("tidy") is None:
         skip("tidy is not installed (apt-get install tidy)")
+    if shutil.which("pdfinfo") is None or shutil.which("pdftotext") is None:
+        skip("pdfinfo or pdftotext is not installed (apt-get install poppler-utils)")
     try:
         import selenium  # noqa: F401
     except ImportError:
@@ -378,6 +380,63 @@ def check_recorded(driver, case, url, steps):
     driver.get(url)
 
 
+# The sheets of A4 that each program's handout may take at most.
+SHEETS = {"list_demo": 3, "chain_demo": 6, "elem_demo": 2}
+
+
+def printed(driver, folder, name):
+    """The page printed as the browser's print dialog prints it (the page's
+    own paper): the size of its sheets and the text of each."""
+    pdf = base64.b64decode(driver.execute_cdp_cmd("Page.printToPDF", {
+        "printBackground": False, "preferCSSPageSize": True})["data"])
+    path = os.path.join(folder, name + ".pdf")
+    with open(path, "wb") as f:
+        f.write(pdf)
+    info = subprocess.run(["pdfinfo", path], stdout=subprocess.PIPE, text=True, check=True).stdout
+    count = int(re.search(r"^Pages:\s+(\d+)", info, re.M).group(1))
+    size = re.search(r"^Page size:\s+(.*)$", info, re.M).group(1)
+    sheets = [subprocess.run(["pdftotext", "-layout", "-f", str(i), "-l", str(i), path, "-"], stdout=subprocess.PIPE,
+                             text=True, check=True).stdout for i in range(1, count + 1)]
+    return size, sheets
+
+
+def check_handout(driver, case, folder, all_views):
+    """The handout: A4, whole steps on as few sheets as they fit, each sheet
+    after the first starting with a step; Letter when chosen; a step a sheet
+    when chosen."""
+    from selenium.webdriver.support.ui import Select
+    from selenium.webdriver.common.by import By
+
+    # A sheet of A4 within its margins is 273 mm high, 1032 CSS px.
+    driver.execute_cdp_cmd("Emulation.setEmulatedMedia", {"media": "print"})
+    tallest = driver.execute_script("return Math.max(...Array.from(document.querySelectorAll('main > section'))"
+                                    ".map(s => s.getBoundingClientRect().height));")
+    driver.execute_cdp_cmd("Emulation.setEmulatedMedia", {"media": ""})
+    size, sheets = printed(driver, folder, "compact")
+    check("(A4)" in size, "%s: the handout is printed on %s, not A4" % (case, size))
+    steps = len(all_views) - 1
+    text = "\n".join(sheets)
+    for n in range(1, steps + 1):
+        check(len(re.findall(r"Krok %d z %d:" % (n, steps), text)) == 1, "%s: step %d is not printed once" % (case, n))
+    check("Na koniec:" in text, "%s: the account at exit is not printed" % case)
+    for i, sheet in enumerate(sheets[1:] if tallest < 1000 else [], start=2):
+        first = sheet.strip().splitlines()[0].strip() if sheet.strip() else ""
+        check(re.match(r"(Krok \d+ z \d+:|Na koniec:)", first), "%s: sheet %d starts inside a step: %r" % (case, i, first))
+    if case in SHEETS:
+        check(len(sheets) <= SHEETS[case], "%s: the handout takes %d sheets, more than %d" % (case, len(sheets), SHEETS[case]))
+    print("%s: the handout takes %d sheets of A4" % (case, len(sheets)))
+
+    Select(driver.find_element(By.ID, "papier")).select_by_value("letter")
+    size, _ = printed(driver, folder, "letter")
+    check("letter" in size.lower(), "%s: Letter chosen, printed on %s" % (case, size))
+    Select(driver.find_element(By.ID, "papier")).select_by_value("A4")
+    driver.find_element(By.ID, "osobno").click()
+    size, sheets = printed(driver, folder, "apart")
+    check("(A4)" in size and len(sheets) >= len(all_views), "%s: a step a sheet gives %d sheets of %s for %d views"
+          % (case, len(sheets), size, len(all_views)))
+    driver.find_element(By.ID, "osobno").click()
+
+
 def visible_views(driver):
     return driver.execute_script(
         "return Array.from(document.querySelectorAll('main > section'))"
@@ -605,9 +664,7 @@ def check_page(case, page, lines, folder):
         check(visible_views(driver) == all_views, "the print view shows %r" % visible_views(driver))
         check(not driver.find_element(By.ID, "sterowanie").is_displayed(), "the print view shows the buttons")
         driver.execute_cdp_cmd("Emulation.setEmulatedMedia", {"media": ""})
-        pdf = base64.b64decode(driver.execute_cdp_cmd("Page.printToPDF", {"printBackground": False})["data"])
-        pages = len(re.findall(rb"/Type\s*/Page(?![s\w])", pdf))
-        check(pages >= len(all_views), "the PDF has %d pages for %d views" % (pages, len(all_views)))
+        check_handout(driver, case, folder, all_views)
         check(not console_errors(driver), "the console has errors: %r" % console_errors(driver))
         check(not requests_made(driver, url), "the page makes requests: %r" % requests_made(driver, url))
     finally:
