@@ -4,6 +4,8 @@ chromium-driver and python3-selenium, with the network off.
 
 Usage:
   page_test.py page CASE [NAME=PATH...]     one run's page, every check
+  page_test.py axe CASE [NAME=PATH...]      axe-core on one run's page: light,
+                                            dark, printed
   page_test.py screenshot NAME=PATH... [--write PNG]
                                             a step's screenshot against the
                                             reference (or, with --write, made
@@ -11,7 +13,8 @@ Usage:
 
 CASE names a run of the table RUNS; NAME=PATH gives the path of a program
 (list_demo, list_demo_checked, ...) or of page_driver. Exits 77 (skipped)
-when Chromium, its driver, selenium or tidy is not installed."""
+when Chromium, its driver, selenium, tidy or poppler-utils is not installed,
+and axe skips when axe-core is not (npm ci --prefix tests/browser)."""
 
 import base64
 import json
@@ -680,6 +683,51 @@ def check_page(case, page, lines, folder):
         driver.quit()
 
 
+def axe_source():
+    """axe-core as npm installed it for these tests (npm ci --prefix
+    tests/browser), or where LISTS_AXE_CORE names its axe.min.js."""
+    path = os.environ.get("LISTS_AXE_CORE") or os.path.join(HERE, "node_modules", "axe-core", "axe.min.js")
+    if not os.path.exists(path):
+        skip("axe-core is not installed (npm ci --prefix tests/browser)")
+    with open(os.path.join(HERE, "package.json"), encoding="utf-8") as f:
+        pinned = json.load(f)["dependencies"]["axe-core"]
+    with open(os.path.join(os.path.dirname(path), "package.json"), encoding="utf-8") as f:
+        found = json.load(f)["version"]
+    check(found == pinned, "axe-core %s is installed, the tests pin %s" % (found, pinned))
+    with open(path, encoding="utf-8") as f:
+        return f.read()
+
+
+def accessibility(case, programs):
+    """axe-core finds no violation on the page, light, dark, and as the
+    handout prints it."""
+    source = axe_source()
+    with tempfile.TemporaryDirectory() as folder:
+        page, _ = make_page(case, programs, folder)
+        driver = browser(folder)
+        try:
+            load(driver, "file://" + urllib.parse.quote(os.path.abspath(page)) + "#krok-1")
+            found = []
+            for scheme, media, view in (("light", "", "krok-1"), ("dark", "", "krok-1"), ("light", "", "koniec"),
+                                        ("dark", "", "koniec"), ("light", "print", "koniec")):
+                driver.execute_script("location.hash = arguments[0];", "#" + view)
+                driver.execute_cdp_cmd("Emulation.setEmulatedMedia", {
+                    "media": media, "features": [{"name": "prefers-color-scheme", "value": scheme}]})
+                result = driver.execute_async_script(
+                    source + "\n;const done = arguments[arguments.length - 1];"
+                    "axe.run(document, {runOnly: {type: 'tag', values: ['wcag2a', 'wcag2aa', 'wcag21a', 'wcag21aa',"
+                    " 'wcag22aa', 'best-practice']}}).then(r => done({violations: r.violations.map(v => ({id: v.id,"
+                    " help: v.help, nodes: v.nodes.slice(0, 3).map(n => n.target.join(' '))})), passes: r.passes.length}),"
+                    " e => done({error: String(e)}));")
+                check("error" not in result, "axe-core failed: %r" % result.get("error"))
+                layout = "%s, %s" % (scheme, "printed" if media else view)
+                print("%s, %s: %d rules pass, %d violations" % (case, layout, result["passes"], len(result["violations"])))
+                found += ["%s: %s (%s) at %s" % (layout, v["id"], v["help"], v["nodes"]) for v in result["violations"]]
+            check(not found, "axe-core finds violations:\n  " + "\n  ".join(found))
+        finally:
+            driver.quit()
+
+
 def png_pixels(data):
     """Width, height and rows of (r, g, b) of an 8-bit RGB or RGBA PNG."""
     check(data[:8] == b"\x89PNG\r\n\x1a\n", "not a PNG")
@@ -772,14 +820,16 @@ def main():
     if "--write" in args:
         write = args[args.index("--write") + 1]
         del args[args.index("--write"):args.index("--write") + 2]
-    if not args or args[0] not in ("page", "screenshot"):
+    if not args or args[0] not in ("page", "screenshot", "axe"):
         sys.exit(__doc__)
     what = args[0]
-    case = args[1] if what == "page" else None
+    case = args[1] if what in ("page", "axe") else None
     programs = dict(a.split("=", 1) for a in args[2 if case else 1:])
     try:
         if what == "screenshot":
             screenshot(programs, write)
+        elif what == "axe":
+            accessibility(case, programs)
         else:
             with tempfile.TemporaryDirectory() as folder:
                 page, lines = make_page(case, programs, folder)
