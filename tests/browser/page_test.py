@@ -300,6 +300,36 @@ def check_picture_file(driver, view, title):
           % (view, saved_texts[:5], inline_texts[:5]))
 
 
+def luminance(rgb):
+    def channel(c):
+        c /= 255
+        return c / 12.92 if c <= 0.03928 else ((c + 0.055) / 1.055) ** 2.4
+    r, g, b = (channel(c) for c in rgb)
+    return 0.2126 * r + 0.7152 * g + 0.0722 * b
+
+
+def check_slide(driver, view, url):
+    """The step's saved picture placed on a black and on a white slide: its
+    own white ground, and its ink against it at a contrast of 7:1 at least."""
+    from selenium.webdriver.common.by import By
+
+    href = driver.find_element(By.CSS_SELECTOR, "#%s a.pobierz" % view).get_attribute("href")
+    for slide in ("#000000", "#ffffff"):
+        driver.get("data:text/html;charset=utf-8," + urllib.parse.quote(
+            "<!DOCTYPE html><body style='margin:0;background:%s'><img id='s' src=\"%s\"></body>" % (slide, href)))
+        png = driver.find_element(By.ID, "s").screenshot_as_png
+        width, height, rows = png_pixels(png)
+        pixels = [p for row in rows for p in row]
+        ground = max(set(pixels[:50]), key=pixels[:50].count)
+        check(luminance(ground) > 0.9, "%s on %s: the picture's ground is %r, not white" % (view, slide, ground))
+        darkest = min(pixels, key=luminance)
+        contrast = (luminance(ground) + 0.05) / (luminance(darkest) + 0.05)
+        inked = sum(1 for p in pixels if luminance(p) < 0.2) / len(pixels)
+        check(contrast >= 7 and inked > 0.005, "%s on %s: ink at contrast %.1f, %.1f%% of the picture"
+              % (view, slide, contrast, inked * 100))
+    driver.get(url)
+
+
 def check_recorded(driver, case, url, steps):
     """A page of record::page, from page_driver: what each case made, as the
     page shows it, and how the run ended."""
@@ -374,6 +404,10 @@ def check_recorded(driver, case, url, steps):
     check("Status wyjścia: 3." in end and "Zapis jest niepełny" in end and "Wciąż przydzielone rekordy: 2 "
           "(osiągalne: 1, nieosiągalne: 1). Zwolnione w czasie przebiegu: 3." in end, "the account is %r" % end[:400])
     check(text("#koniec pre.stderr") == "Naruszenie ochrony pamięci?\n", "the streams after the last step are not shown")
+    # The picture of step 2 as a slide, on black and on white.
+    driver.get(url + "#krok-2")
+    driver.find_element(By.CSS_SELECTOR, "#krok-2 a.pobierz")
+    check_slide(driver, "krok-2", url)
     # The wide list wraps its rows within the window.
     driver.get(url + "#krok-3")
     check(driver.execute_script("const s = document.querySelector('#krok-3 svg.obraz');"
@@ -614,6 +648,8 @@ def check_page(case, page, lines, folder):
             driver.find_element(By.ID, "nastepny").click()
             at("krok-2")
             check(driver.find_element(By.ID, "ktory").text == "Krok 2 z %d" % last, "the place is not said")
+            check(driver.find_element(By.ID, "ktory").get_attribute("aria-live") == "polite",
+                  "a change of step is not announced")
             driver.back()
             at("krok-1")
             driver.back()
