@@ -6,10 +6,14 @@
 // this script counts them ("Krok N z M") and lists them in the contents.
 // Without it every view shows, one after the other, as in print.
 "use strict";
+// One view at a time from the start, so that a long page is not laid out
+// whole while it loads.
+document.documentElement.classList.add("krokowo");
 document.addEventListener("DOMContentLoaded", function () {
   var views = Array.prototype.slice.call(document.querySelectorAll("main > section"));
   var nav = document.getElementById("sterowanie");
   if (views.length === 0 || nav === null) {
+    document.documentElement.classList.remove("krokowo");
     return;
   }
   var steps = views.filter(function (v) { return /^krok-\d+$/.test(v.id); });

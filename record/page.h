@@ -225,7 +225,8 @@ constexpr std::size_t drawn_limit = 5000;  // records drawn (and said in words) 
 // The view of a step: its model and how its records are laid out.
 struct view {
     const step& s;
-    bool has_back;  // a link back somewhere: each record says its id
+    bool ids;  // the picture refers to ids (a link back, records that nothing reaches, freed ones): each record
+               // says its id
 
     int value_width(const value& v, bool empty) const
     {
@@ -372,25 +373,29 @@ inline void value_text(out& o, const value& v, bool empty)
 // An arrow head at (x, y) pointing right, as two strokes.
 inline void head_right(out& o)
 {
-    o.put("m-8 -6l8 6-8 6");
+    o.put("m-8-6l8 6-8 6");
 }
 
-// One record of a group at `p` in a picture whose lines start at `top`.
+// One record of a group at `p` in a picture whose lines start at `top`, in
+// a group of its own whose origin is the top left corner of its box.
 inline void draw_record(out& o, const view& v, const records& rs, group g, std::size_t i, const place& p, int top,
                         const place* following, const place* target)
 {
     const record& r = rs.first[i];
     const int line_top = top + p.line * line_height;
     const int y = line_top + box_top;
-    const int middle = y + box_height / 2;
+    const int middle = box_height / 2;
     o.put("<g");
-    attribute(o, "data-id", r.id);
     if (g == group::reached && r.back) {
         attribute(o, "data-wstecz", r.next);
     }
-    o.put('>');
+    o.put(" transform=\"translate(");
+    o.number(p.x);
+    o.put(' ');
+    o.number(y);
+    o.put(")\">");
     if (g == group::reached && v.named(r.id)) {
-        text_open(o, p.x, line_top + 12, "n");
+        text_open(o, 0, 12 - box_top, "n");
         bool first = true;
         for (std::size_t k = 0; k < v.s.name_count; ++k) {
             if (v.s.names[k].id == r.id) {
@@ -403,13 +408,9 @@ inline void draw_record(out& o, const view& v, const records& rs, group g, std::
                 first = false;
             }
         }
-        o.put("</text><path class=\"s\" d=\"M");
-        o.number(p.x + 12);
-        o.put(' ');
-        o.number(line_top + 18);
-        o.put("V");
-        o.number(y - 1);
-        o.put("m-5 -7l5 7 5-7\"/>");
+        o.put("</text><path d=\"M12 ");
+        o.number(18 - box_top);
+        o.put("V-1m-5-7l5 7 5-7\"/>");
     }
     const bool is_freed = g == group::freed;
     const char* box = is_freed ? "zw" : g == group::unreachable ? "ni" : r.is_new ? "nowy" : nullptr;
@@ -419,79 +420,69 @@ inline void draw_record(out& o, const view& v, const records& rs, group g, std::
         o.put(box);
         o.put('"');
     }
-    attribute(o, "x", p.x);
-    attribute(o, "y", y);
     attribute(o, "width", p.box_width);
-    attribute(o, "height", box_height);
-    o.put("/>");
-    text_open(o, p.x + pad, middle + 5, r.empty ? "pusty" : nullptr);
+    o.put(" height=\"34\"/>");
+    text_open(o, pad, middle + 5, r.empty ? "pusty" : nullptr);
     value_text(o, r.held, r.empty);
     o.put("</text>");
-    text_open(o, p.x, y + box_height + 15, "nr");
-    o.put("nr ");
-    o.number(r.id);
-    if (g == group::reached && r.is_new) {
-        o.put(" nowy");
+    // The id under the box, where the picture refers to ids; "nowy" for a
+    // record new in the step.
+    const bool new_here = g == group::reached && r.is_new;
+    if (v.ids || g != group::reached || new_here) {
+        o.put("<text class=\"nr\" y=\"49\">");
+    }
+    if (v.ids || g != group::reached) {
+        o.put("nr ");
+        o.number(r.id);
+        o.put(new_here ? " " : "");
+    }
+    if (new_here) {
+        o.put("nowy");
     }
     if (is_freed) {
+        // Crossed out, the value it held still said under it.
         o.put(" (było: ");
         value_text(o, r.held, r.empty);
-        o.put(")");
-    }
-    o.put("</text>");
-    if (is_freed) {
-        // Crossed out, the value it held still readable under the cross.
-        o.put("<path class=\"krzyz\" d=\"M");
-        o.number(p.x);
-        o.put(' ');
-        o.number(y);
-        o.put("l");
+        o.put(")</text><path class=\"krzyz\" d=\"M0 0l");
         o.number(p.box_width);
-        o.put(' ');
-        o.number(box_height);
-        o.put("m0 -");
-        o.number(box_height);
-        o.put("l-");
+        o.put(" 34m0-34l-");
         o.number(p.box_width);
-        o.put(' ');
-        o.number(box_height);
-        o.put("\"/></g>");
+        o.put(" 34\"/></g>");
         return;
     }
-    const int link_x = p.x + p.value_width;
-    o.put("<path d=\"M");
-    o.number(link_x);
-    o.put(' ');
-    o.number(y);
-    o.put("v");
-    o.number(box_height);
-    o.put("\"/>");
+    if (v.ids || g != group::reached || new_here) {
+        o.put("</text>");
+    }
+    const int link_x = p.value_width;
     if (g == group::reached && r.link_changed) {
-        text_open(o, p.x + p.box_width + 4, y - 4, "zm");
+        text_open(o, p.box_width + 4, -4, "zm");
         o.put("zm.</text>");
     }
-    const char* arrow = g == group::reached && r.link_changed ? "s zm" : "s";
+    const bool changed = g == group::reached && r.link_changed;
+    // The line between the value and the link, then the link (an arrow in
+    // the same path, unless it is marked as changed).
+    o.put("<path d=\"M");
+    o.number(link_x);
+    o.put(" 0v34");
+    if (following == nullptr || changed) {
+        o.put("\"/>");
+    }
     if (r.next == 0) {
         text_open(o, link_x + pad, middle + 5);
         o.put("NULL</text>");
     } else if (following != nullptr) {
         const int start = link_x + dot_cell / 2;
-        const int end = following->starts_line ? p.x + p.box_width + gap / 2 : following->x;
-        o.put("<circle");
-        attribute(o, "cx", start);
-        attribute(o, "cy", middle);
-        o.put(" r=\"4\"/><path class=\"");
-        o.put(arrow);
-        o.put("\" d=\"M");
+        const int end = following->starts_line ? p.box_width + gap / 2 : following->x - p.x;
+        o.put(changed ? "<path class=\"zm\" d=\"M" : "M");
         o.number(start);
-        o.put(' ');
-        o.number(middle);
-        o.put("H");
+        o.put(" 17H");
         o.number(end);
         if (!following->starts_line) {
             head_right(o);
         }
-        o.put("\"/>");
+        o.put("\"/><circle");
+        attribute(o, "cx", start);
+        o.put(" cy=\"17\" r=\"4\"/>");
     } else {
         text_open(o, link_x + pad, middle + 5);
         o.put("nr ");
@@ -500,21 +491,17 @@ inline void draw_record(out& o, const view& v, const records& rs, group g, std::
         if (target != nullptr) {
             // The link back: out of the box to the right, down under the
             // line, back to the left of the record it goes to, into it.
-            const int target_middle = top + target->line * line_height + box_top + box_height / 2;
-            o.put("<path class=\"");
-            o.put(arrow);
-            o.put(" w\" d=\"M");
-            o.number(p.x + p.box_width);
-            o.put(' ');
-            o.number(middle);
-            o.put("h12V");
-            o.number(line_top + line_height - 8);
+            const int target_middle = top + target->line * line_height + box_top + middle - y;
+            o.put(changed ? "<path class=\"zm w\" d=\"M" : "<path class=\"w\" d=\"M");
+            o.number(p.box_width);
+            o.put(" 17h12V");
+            o.number(line_height - 8 - box_top);
             o.put("H");
-            o.number(target->x - 14);
+            o.number(target->x - 14 - p.x);
             o.put("V");
             o.number(target_middle);
             o.put("H");
-            o.number(target->x);
+            o.number(target->x - p.x);
             head_right(o);
             o.put("\"/>");
         }
@@ -554,7 +541,7 @@ inline void draw_group(out& o, const view& v, const records& rs, group g, int to
         }
         if (p.starts_line && continues) {
             const int middle = top + p.line * line_height + box_top + box_height / 2;
-            o.put("<path class=\"s\" d=\"M6 ");
+            o.put("<path d=\"M6 ");
             o.number(middle);
             o.put("H");
             o.number(p.x);
@@ -791,7 +778,7 @@ private:
         for (std::size_t i = 0; i < drawn(s.reached); ++i) {
             has_back = has_back || s.reached.first[i].back;
         }
-        const view v{s, has_back};
+        const view v{s, has_back || s.unreachable.count > 0 || s.released_count > 0};
         int width = 300;
         const auto widest = [&width](std::size_t, const place& p) {
             const int right = p.x + p.box_width + gap;

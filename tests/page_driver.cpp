@@ -9,6 +9,7 @@
 //   interrupted  steps without end, until SIGALRM ends the page in the
 //                middle of one
 //   no-end       three steps, then _exit(0) without end
+//   large        1,000 steps of 100 records
 // FILE may be a FIFO. Exits 0 when the page is written (or by the signal),
 // 1 (saying why) when it cannot be.
 // Usage: page_driver CASE FILE
@@ -268,6 +269,16 @@ int main(int argc, char** argv)
         for (;;) {
             steps_of(r, 200, "Aż zadzwoni budzik");
         }
+    } else if (std::strcmp(which, "large") == 0) {
+        // 1,000 steps of 100 records, as the measures of the page take them.
+        for (int i = 0; i < 1000; ++i) {
+            steps_of(r, 100, "Krok duzej listy");
+        }
+        record::end e{};
+        e.how = record::ending::exited;
+        e.steps = r.number;
+        e.complete = true;
+        the_page.end(e);
     } else if (std::strcmp(which, "no-end") == 0) {
         for (const char* caption : {"Pierwszy", "Drugi", "Trzeci"}) {
             steps_of(r, r.number + 1, caption);

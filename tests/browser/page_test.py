@@ -6,6 +6,8 @@ Usage:
   page_test.py page CASE [NAME=PATH...]     one run's page, every check
   page_test.py axe CASE [NAME=PATH...]      axe-core on one run's page: light,
                                             dark, printed
+  page_test.py large page_driver=PATH       a page of 1,000 steps of 100 records:
+                                            its size and how soon it shows
   page_test.py screenshot NAME=PATH... [--write PNG]
                                             a step's screenshot against the
                                             reference (or, with --write, made
@@ -719,6 +721,30 @@ def check_page(case, page, lines, folder):
         driver.quit()
 
 
+def large(programs):
+    """A page of 1,000 steps of 100 records: at most 20 MB, its first step
+    shown in under 3 s."""
+    with tempfile.TemporaryDirectory() as folder:
+        page = os.path.join(folder, "large.html")
+        subprocess.run([programs["page_driver"], "large", page], check=True)
+        size = os.path.getsize(page)
+        driver = browser(folder)
+        try:
+            load(driver, "file://" + urllib.parse.quote(page))
+            seconds = driver.execute_script("return performance.getEntriesByType('navigation')[0]"
+                                            ".domContentLoadedEventEnd / 1000;")
+            shown = driver.execute_script("return [document.getElementById('ktory').textContent,"
+                                          " document.getElementById('krok-1').offsetHeight > 0];")
+            errors = console_errors(driver)
+        finally:
+            driver.quit()
+    print("large: %d bytes, the first step shown in %.2f s" % (size, seconds))
+    check(size <= 20 * 1000 * 1000, "the page of 1,000 steps of 100 records is %d bytes" % size)
+    check(seconds < 3, "the first step shows after %.2f s" % seconds)
+    check(shown == ["Krok 1 z 1000", True], "the page shows %r" % shown)
+    check(not errors, "the console has errors: %r" % errors)
+
+
 def axe_source():
     """axe-core as npm installed it for these tests (npm ci --prefix
     tests/browser), or where LISTS_AXE_CORE names its axe.min.js."""
@@ -856,7 +882,7 @@ def main():
     if "--write" in args:
         write = args[args.index("--write") + 1]
         del args[args.index("--write"):args.index("--write") + 2]
-    if not args or args[0] not in ("page", "screenshot", "axe"):
+    if not args or args[0] not in ("page", "screenshot", "axe", "large"):
         sys.exit(__doc__)
     what = args[0]
     case = args[1] if what in ("page", "axe") else None
@@ -866,6 +892,8 @@ def main():
             screenshot(programs, write)
         elif what == "axe":
             accessibility(case, programs)
+        elif what == "large":
+            large(programs)
         else:
             with tempfile.TemporaryDirectory() as folder:
                 page, lines = make_page(case, programs, folder)
