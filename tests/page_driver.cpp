@@ -10,9 +10,11 @@
 //                middle of one
 //   no-end       three steps, then _exit(0) without end
 //   large        1,000 steps of 100 records
+//   traced       four steps that follow one from another (a list built, a
+//                record freed, a cycle), and their trace into TRACE
+// Usage: page_driver CASE FILE, or page_driver traced FILE TRACE
 // FILE may be a FIFO. Exits 0 when the page is written (or by the signal),
 // 1 (saying why) when it cannot be.
-// Usage: page_driver CASE FILE
 #include "record/page.h"
 
 #include <fcntl.h>
@@ -222,6 +224,99 @@ void steps_of(run& r, long n, const char* caption)
     r.step(s);
 }
 
+// A run whose model follows from step to step as the recorder makes it, and
+// its trace (version 2) as the trace writer would write it, for the browser
+// test to hold the one against the other: a list built, a record freed, a
+// cycle.
+void traced(run& r, const char* trace_path)
+{
+    std::FILE* trace = std::fopen(trace_path, "w");
+    if (trace == nullptr) {
+        return;
+    }
+    std::fputs("{\"type\":\"run\",\"format\":\"lists-trace\",\"version\":2,\"program\":\"page_driver\","
+               "\"lists\":\"" LISTS_VERSION "\"}\n",
+               trace);
+    const char* const rest = "\"unreachable\":[],\"allocation_failed\":false,\"cut\":false}\n";
+
+    std::array<record::record, 1> one = {node(1, "0", 0, true)};
+    one[0].is_new = true;
+    const record::name head[] = {{text_of("head"), 1}, {text_of("p"), 0}};
+    record::step s{};
+    s.caption = text_of("Po utworzeniu głowy");
+    s.names = head;
+    s.name_count = 2;
+    s.reached = all(one);
+    r.step(s);
+    std::fprintf(trace,
+                 "{\"type\":\"step\",\"step\":1,\"caption\":\"Po utworzeniu głowy\",\"names\":[{\"name\":\"head\","
+                 "\"id\":1},{\"name\":\"p\",\"id\":null}],\"value_type\":\"int\",\"records\":[{\"id\":1,\"value\":0,"
+                 "\"empty\":false,\"next\":null}],\"cycles\":[],\"freed\":[],%s",
+                 rest);
+
+    std::array<record::record, 2> two = {node(1, "0", 2, true), node(2, "10", 0)};
+    two[0].link_changed = true;
+    two[1].is_new = true;
+    const record::name both[] = {{text_of("head"), 1}, {text_of("p"), 2}};
+    s.caption = text_of("Po dołączeniu 10");
+    s.names = both;
+    s.reached = all(two);
+    r.step(s);
+    std::fprintf(trace,
+                 "{\"type\":\"step\",\"step\":2,\"caption\":\"Po dołączeniu 10\",\"names\":[{\"name\":\"head\","
+                 "\"id\":1},{\"name\":\"p\",\"id\":2}],\"value_type\":\"int\",\"records\":[{\"id\":1,\"value\":0,"
+                 "\"empty\":false,\"next\":2},{\"id\":2,\"value\":10,\"empty\":false,\"next\":null}],\"cycles\":[],"
+                 "\"freed\":[],%s",
+                 rest);
+
+    std::array<record::record, 1> alone = {node(1, "0", 0, true)};
+    alone[0].link_changed = true;
+    const record::freed gone[] = {{2, number("10"), false}};
+    s.caption = text_of("Po usunięciu 10");
+    s.names = head;
+    s.reached = all(alone);
+    s.released = gone;
+    s.released_count = 1;
+    r.step(s);
+    std::fprintf(trace,
+                 "{\"type\":\"step\",\"step\":3,\"caption\":\"Po usunięciu 10\",\"names\":[{\"name\":\"head\","
+                 "\"id\":1},{\"name\":\"p\",\"id\":null}],\"value_type\":\"int\",\"records\":[{\"id\":1,\"value\":0,"
+                 "\"empty\":false,\"next\":null}],\"cycles\":[],\"freed\":[2],%s",
+                 rest);
+
+    std::array<record::record, 2> loop = {node(1, "0", 3, true), node(3, "30", 1)};
+    loop[0].link_changed = true;
+    loop[1].is_new = true;
+    loop[1].back = true;
+    s.caption = text_of("Po zapętleniu");
+    s.names = head;
+    s.reached = all(loop);
+    s.released = nullptr;
+    s.released_count = 0;
+    s.allocation_failed = true;
+    r.step(s);
+    std::fprintf(trace,
+                 "{\"type\":\"step\",\"step\":4,\"caption\":\"Po zapętleniu\",\"names\":[{\"name\":\"head\","
+                 "\"id\":1},{\"name\":\"p\",\"id\":null}],\"value_type\":\"int\",\"records\":[{\"id\":1,\"value\":0,"
+                 "\"empty\":false,\"next\":3},{\"id\":3,\"value\":30,\"empty\":false,\"next\":1}],\"cycles\":"
+                 "[{\"from\":3,\"to\":1}],\"freed\":[],\"unreachable\":[],\"allocation_failed\":true,\"cut\":false}\n");
+
+    const bool reachable[] = {true, true};
+    record::end e{};
+    e.how = record::ending::exited;
+    e.steps = r.number;
+    e.allocated = all(loop);
+    e.reachable = reachable;
+    e.freed = 1;
+    e.complete = true;
+    the_page.end(e);
+    std::fputs("{\"type\":\"end\",\"status\":0,\"signal\":null,\"complete\":true,\"allocated\":[{\"id\":1,"
+               "\"value\":0,\"empty\":false,\"next\":3,\"reachable\":true},{\"id\":3,\"value\":30,\"empty\":false,"
+               "\"next\":1,\"reachable\":true}],\"freed\":1}\n",
+               trace);
+    std::fclose(trace);
+}
+
 void on_signal(int number)
 {
     record::end e{};
@@ -238,8 +333,8 @@ void on_signal(int number)
 
 int main(int argc, char** argv)
 {
-    if (argc != 3) {
-        std::fputs("Usage: page_driver CASE FILE\n", stderr);
+    if (argc != 3 && !(argc == 4 && std::strcmp(argv[1], "traced") == 0)) {
+        std::fputs("Usage: page_driver CASE FILE, page_driver traced FILE TRACE\n", stderr);
         return 2;
     }
     const char* const which = argv[1];
@@ -269,6 +364,8 @@ int main(int argc, char** argv)
         for (;;) {
             steps_of(r, 200, "Aż zadzwoni budzik");
         }
+    } else if (std::strcmp(which, "traced") == 0) {
+        traced(r, argv[3]);
     } else if (std::strcmp(which, "large") == 0) {
         // 1,000 steps of 100 records, as the measures of the page take them.
         for (int i = 0; i < 1000; ++i) {

@@ -59,10 +59,12 @@ RUNS = {
     "interrupted": ("page_driver", ["interrupted"], b"", {}),
     "no_end": ("page_driver", ["no-end"], b"", {}),
     "fifo": ("page_driver", ["edges"], b"", {}),
+    "traced": ("page_driver", ["traced"], b"", {}),
 }
 # How each run of page_driver ends: its status (a negative one is the
 # signal's) and its steps, at least.
-ENDINGS = {"edges": (0, 7), "signal": (-11, 4), "interrupted": (-14, 5), "no_end": (0, 3), "fifo": (0, 7)}
+ENDINGS = {"edges": (0, 7), "signal": (-11, 4), "interrupted": (-14, 5), "no_end": (0, 3), "fifo": (0, 7),
+           "traced": (0, 4)}
 # Addresses that no view has, or that do not decode, and the view each
 # shows.
 ADDRESSES = [("#%", "krok-1"), ("#%zz", "krok-1"), ("#krok-1%", "krok-1"), ("#nic", "krok-1"),
@@ -135,7 +137,7 @@ def make_page(case, programs, folder):
     trace = os.path.join(folder, case + ".jsonl")
     command = [programs[name]]
     if name == "page_driver":
-        command += args + [page]
+        command += args + [page] + ([trace] if case == "traced" else [])
     else:
         command += args + ["--page=" + page, "--trace=" + trace]
     if case == "fifo":
@@ -264,6 +266,106 @@ def check_streams(view, section, trace):
         check(text == shown(trace[stream], raw), "%s: %s shows %r, the trace %r" % (view, stream, text, trace[stream]))
 
 
+def said_v2(step, seen):
+    """A step of a trace of version 2 in words, as record::page says it;
+    `seen` maps each id met in the steps before to its successor then (and
+    is updated). The values that freed records held are not in the trace:
+    each stands as a pattern."""
+    def value(r, bare=False):
+        if r["empty"]:
+            return "pusty" if bare else "(pusty)"
+        v = r["value"]
+        return "NULL" if v is None else v if isinstance(v, str) else json.dumps(v)
+    records = step["records"]
+    back = {c["from"] for c in step.get("cycles", [])}
+    ids = bool(back)
+    names = step["names"]
+    at = lambda i: [n["name"] for n in names if n["id"] == i]  # noqa: E731
+    starts = set()
+    reached_before = set()
+    for n in names:  # a name whose record no earlier name reaches starts a list
+        if n["id"] is not None and n["id"] not in reached_before:
+            starts.add(n["id"])
+            # every record of that list is reached from here on
+            by_id = {r["id"]: r for r in records}
+            i = n["id"]
+            while i is not None and i not in reached_before and i in by_id:
+                reached_before.add(i)
+                i = by_id[i]["next"]
+    parts, text = [], ""
+    for k, r in enumerate(records):
+        chained = k > 0 and r["id"] not in starts and records[k - 1]["id"] not in back and \
+            records[k - 1]["next"] == r["id"]
+        if not chained:
+            if k > 0:
+                text += "; "
+            text += ", ".join(at(r["id"])) + " -> "
+        else:
+            text += " -> " + ("[%s] " % ", ".join(at(r["id"])) if at(r["id"]) else "")
+        text += value(r)
+        marks = (["nr %d" % r["id"]] if ids else []) + (["nowy"] if r["id"] not in seen else []) + \
+            (["nowe dowiązanie"] if r["id"] in seen and seen[r["id"]] != r["next"] else [])
+        if marks:
+            text += " (" + ", ".join(marks) + ")"
+        following = records[k + 1] if k + 1 < len(records) else None
+        if r["next"] is None:
+            text += " -> NULL"
+        elif r["id"] in back or following is None or following["id"] in starts or following["id"] != r["next"]:
+            text += " -> nr %d" % r["next"]
+    nulls = ["%s = NULL" % n["name"] for n in names if n["id"] is None]
+    text = "; ".join(([text] if text else []) + nulls) or "(brak nazwanych wskaźników)"
+    if step["unreachable"]:
+        text += "; nieosiągalne: " + ", ".join("nr %d (%s) -> %s" % (r["id"], value(r, True), "nr %d" % r["next"]
+                                                                       if r["next"] is not None else "NULL")
+                                                for r in step["unreachable"])
+    if step["freed"]:
+        text += "; zwolnione: " + ", ".join("nr %d (HELD)" % i for i in step["freed"])
+    for r in records + step["unreachable"]:
+        seen[r["id"]] = r["next"]
+    return re.escape(text).replace("HELD", "[^)]*")
+
+
+def check_v2(driver, steps, lines):
+    """A page of record::page against the trace of the same run (version 2):
+    each step in words, its caption, its failed allocation, its streams, and
+    the account at exit."""
+    from selenium.webdriver.common.by import By
+
+    seen = {}
+    expected = [line for line in lines if line["type"] == "step"]
+    check(len(expected) == len(steps), "%d steps in the trace, %d on the page" % (len(expected), len(steps)))
+    for view, step in zip(steps, expected):
+        section = driver.find_element(By.ID, view)
+        said = section.find_element(By.CSS_SELECTOR, "code[id$=slowami]").get_attribute("textContent")
+        pattern = said_v2(step, seen)
+        check(re.fullmatch(pattern, said), "%s: the words %r, the trace %r" % (view, said, pattern))
+        heading = section.find_element(By.TAG_NAME, "h2").get_attribute("textContent")
+        check(heading.endswith(step["caption"]), "%s: caption %r, the trace %r" % (view, heading, step["caption"]))
+        failed = [a for a in section.find_elements(By.CSS_SELECTOR, ".awaria") if "pamięci" in a.get_attribute("textContent")]
+        check(bool(failed) == step["allocation_failed"], "%s: a failed allocation is %sshown"
+              % (view, "not " if step["allocation_failed"] else ""))
+        check(bool(section.find_elements(By.CSS_SELECTOR, ".ciecie")) == step["cut"], "%s: the cut is not said" % view)
+        check_streams(view, section, step)
+    ends = [line for line in lines if line["type"] == "end"]
+    section = driver.find_element(By.ID, "koniec")
+    told = section.get_attribute("textContent")
+    if not ends:
+        check("bez swojego końca" in told, "koniec: a run without its end is not said so")
+        return
+    account = ends[0]
+    rows = [int(r.get_attribute("data-id")) for r in section.find_elements(By.CSS_SELECTOR, "tr[data-id]")]
+    check(rows == [r["id"] for r in account["allocated"]], "koniec: the records %r, the trace %r" % (rows, account))
+    reached = sum(1 for r in account["allocated"] if r["reachable"])
+    check("Wciąż przydzielone rekordy: %d (osiągalne: %d, nieosiągalne: %d). Zwolnione w czasie przebiegu: %d."
+          % (len(account["allocated"]), reached, len(account["allocated"]) - reached, account["freed"]) in told,
+          "koniec: the account is not said: %r" % told[:300])
+    check(("Przebieg przerwał sygnał %d" % account["signal"]) in told if account["signal"] is not None
+          else ("Status wyjścia: %d." % account["status"]) in told, "koniec: the status is not said")
+    check(("Zapis jest pełny." in told) == account["complete"], "koniec: whether the record is complete is not said")
+    if any(account.get(k) for k in ("stdout", "stderr", "stdin")):
+        check_streams("koniec", section, account)
+
+
 def text_of(driver, selector):
     from selenium.webdriver.common.by import By
     return driver.find_element(By.CSS_SELECTOR, selector).get_attribute("textContent")
@@ -356,6 +458,9 @@ def check_recorded(driver, case, url, steps):
         check(plain not in page_text, "%s: the page says %r without its Polish letters" % (case, plain))
     check("Następny" in page_text and "Spis kroków" in page_text, "%s: the controls lack Polish letters" % case)
     check("Typ wartości: int" in text("#krok-1"), "%s: the type of the values is not said" % case)
+    check(driver.find_elements(By.CSS_SELECTOR, "svg.obraz"), "%s: no picture of record::page" % case)
+    if case == "traced":
+        return
     if case not in ("edges", "fifo"):
         check(text("#krok-1 svg.obraz text.n") == "head", "%s: the name is not drawn at its record" % case)
         check("p = NULL" in text("#krok-1 svg.obraz"), "%s: the NULL name is not drawn" % case)
@@ -548,7 +653,14 @@ def check_page(case, page, lines, folder):
         expected, account = from_trace(lines)
         if lines:
             check(len(expected) == len(steps), "%d steps in the trace, %d on the page" % (len(expected), len(steps)))
-        fresh = case in ENDINGS  # a page of record::page
+        # A page of record::page (its pictures are svg.obraz), or of the
+        # programs' page writer of before.
+        fresh = driver.execute_script("return document.querySelector('svg.obraz') !== null;")
+        if fresh and lines:
+            check(lines[0].get("version") == 2, "a page of record::page beside a trace of version %r"
+                  % lines[0].get("version"))
+            check_v2(driver, steps, lines)
+            expected, account = [], None
         for index, view in enumerate(steps):
             section = driver.find_element(By.ID, view)
             if fresh:
@@ -599,7 +711,7 @@ def check_page(case, page, lines, folder):
             if any(account.get(k) for k in ("stdout", "stderr", "stdin")):
                 check_streams("koniec", section, account)
 
-        if fresh:
+        if case in ENDINGS:
             driver.execute_script("location.hash = '';")
             check_recorded(driver, case, url, steps)
 
