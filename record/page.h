@@ -125,7 +125,7 @@ inline std::size_t escaped(out* o, const char* data, std::size_t size, kind how 
             i += length;
             ++shown;
         } else {
-            const char text[] = {'\\', 'x', hex_digits[byte >> 4U], hex_digits[byte & 15U]};
+            const char text[] = {'\\', 'x', *(hex_digits + (byte >> 4U)), *(hex_digits + (byte & 15U))};
             escape(i, text, sizeof text);
             ++i;
             shown += 4;
@@ -228,7 +228,7 @@ struct view {
     bool ids;  // the picture refers to ids (a link back, records that nothing reaches, freed ones): each record
                // says its id
 
-    int value_width(const value& v, bool empty) const
+    static int value_width(const value& v, bool empty)
     {
         if (empty) {
             return 5 * advance + 2 * pad;  // "pusty"
@@ -305,7 +305,7 @@ template <class F> int layout(const view& v, const records& rs, group g, std::si
         const record& r = rs.first[i];
         const bool follows = i + 1 < count && chained(rs, i + 1, g);
         const bool is_freed = g == group::freed;
-        const int vw = v.value_width(r.held, r.empty);
+        const int vw = view::value_width(r.held, r.empty);
         const int bw = vw + (is_freed ? 0 : view::link_width(r, follows));
         int label = g == group::reached ? v.label_width(r.id) : 0;
         // The id under the box: "nr 3", "nr 3 nowy", "nr 7 (było: 12)".
@@ -842,7 +842,7 @@ private:
             out_.put("Rysunek pokazuje pierwsze ");
             out_.number(static_cast<long long>(drawn_limit));
             out_.put(" rekordów z ");
-            out_.number(static_cast<long long>(s.reached.count + s.unreachable.count));
+            out_.number(static_cast<long long>(s.reached.count) + static_cast<long long>(s.unreachable.count));
             out_.put(".</text>");
             top += heading_height;
         }
@@ -870,7 +870,7 @@ private:
     {
         std::size_t n = 0;
         for (; n < s.released_count && n < sizeof freed_ / sizeof freed_[0]; ++n) {
-            record& r = freed_[n];
+            record& r = *(freed_ + n);
             r = record{};
             r.id = s.released[n].id;
             r.held = s.released[n].held;

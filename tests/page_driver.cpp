@@ -150,9 +150,9 @@ void edges(run& r)
     // cut one; then doubles; then records without a value, of a program
     // that does not record its streams.
     std::array<record::record, 4> words = {node(1, "", 2, true), node(2, "", 3), node(3, "", 4), node(4, "", 0)};
-    const char* const shown[] = {"ala <ma> \"kota\" & psa", "NULL", "z\xff\xc5", "bardzo długi tekst"};
+    const std::array<const char*, 4> shown = {"ala <ma> \"kota\" & psa", "NULL", "z\xff\xc5", "bardzo długi tekst"};
     for (std::size_t i = 0; i < words.size(); ++i) {
-        words.at(i).held = record::value{record::value_kind::text, i == 1, false, i == 3, text_of(shown[i])};
+        words.at(i).held = record::value{record::value_kind::text, i == 1, false, i == 3, text_of(shown.at(i))};
     }
     const record::name first[] = {{text_of("head"), 1}};
     record::step t{};
@@ -210,9 +210,12 @@ void edges(run& r)
 // A list of `n` records whose values all say `shown`.
 void steps_of(run& r, long n, const char* caption)
 {
-    static std::array<record::record, 200> list{};
-    const std::size_t count = static_cast<std::size_t>(n) < list.size() ? static_cast<std::size_t>(n) : list.size();
+    constexpr long most = 200;
+    static std::array<record::record, most> list{};
+    const auto count = static_cast<std::size_t>(n < most ? n : most);
+    // cppcheck-suppress knownConditionTrueFalse ; n is at least 1 (cppcheck takes it for less)
     for (std::size_t i = 0; i < count; ++i) {
+        // cppcheck-suppress knownConditionTrueFalse
         list.at(i) = node(static_cast<long>(i + 1), "42", i + 1 < count ? static_cast<long>(i + 2) : 0, i == 0);
     }
     static const record::name names[] = {{text_of("head"), 1}, {text_of("p"), 0}};
