@@ -586,10 +586,11 @@ public:
         out_.attach(fd);
         struct stat st {};
         seekable_ = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+        begun_ = true;
         head();
         out_.flush();
         tail_at_ = out_.offset();
-        begun_ = true;
+        head_done_ = true;
         if (seekable_) {
             tail();
         }
@@ -625,7 +626,11 @@ public:
         ended_ = true;
         if (seekable_) {
             out_.attach(out_.fd());  // drops what an interrupted step left in the buffer
-            out_.seek(tail_at_);
+            if (head_done_) {
+                out_.seek(tail_at_);
+            } else if (::lseek(out_.fd(), 0, SEEK_SET) == 0) {
+                head();  // a signal in the middle of begin(): the head anew
+            }
         }
         account(e);
         after_steps();
@@ -1115,6 +1120,7 @@ private:
     long steps_ = 0;               // the steps written whole
     bool seekable_ = false;
     bool begun_ = false;
+    bool head_done_ = false;
     bool ended_ = false;
     record freed_[64]{};
 };
