@@ -511,6 +511,15 @@ def check_recorded(driver, case, url, steps):
     check("Status wyjścia: 3." in end and "Zapis jest niepełny" in end and "Wciąż przydzielone rekordy: 2 "
           "(osiągalne: 1, nieosiągalne: 1). Zwolnione w czasie przebiegu: 3." in end, "the account is %r" % end[:400])
     check(text("#koniec pre.stderr") == "Naruszenie ochrony pamięci?\n", "the streams after the last step are not shown")
+    # Every picture of the run in one file, each under the name of its step.
+    driver.execute_script("document.getElementById('wszystkie').dispatchEvent(new Event('focus'));")
+    href = driver.find_element(By.ID, "wszystkie").get_attribute("href")
+    check(href.startswith("data:image/svg+xml;charset=utf-8,"), "the pictures of the run are not offered in one file")
+    whole = ET.fromstring(urllib.parse.unquote(href.split(",", 1)[1]))
+    headings = [t.text for t in whole.iter(SVG + "text") if t.get("class") == "n" and (t.text or "").startswith(
+        "edges <&\">, Krok ")]
+    check(len(headings) == len(steps) and "currentColor" not in href,
+          "the file of every picture names %d steps of %d" % (len(headings), len(steps)))
     # The picture of step 2 as a slide, on black and on white.
     driver.get(url + "#krok-2")
     driver.find_element(By.CSS_SELECTOR, "#krok-2 a.pobierz")
@@ -958,7 +967,8 @@ def screenshot(programs, write):
             figure = driver.find_element(By.CSS_SELECTOR, "#krok-7 figure")
             png = figure.screenshot_as_png
             origin = figure.rect
-            boxes = [g.rect for g in figure.find_elements(By.CSS_SELECTOR, "g.rekord rect")]
+            # The boxes of the reached records: of common/page.h, or of record::page.
+            boxes = [g.rect for g in figure.find_elements(By.CSS_SELECTOR, "g.rekord rect, .osiagalne > g > rect")]
         finally:
             driver.quit()
     width, height, rows = png_pixels(png)
