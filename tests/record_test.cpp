@@ -54,6 +54,14 @@ recorded run(const char* program, const std::vector<std::string>& args, std::vec
     return ::testing::AssertionFailure() << r.err << trace;
 }
 
+// A sanitizer build catches the crash itself, owns the allocator and needs
+// its runtime in every link.
+#ifdef LISTS_SANITIZED
+constexpr bool sanitized = true;
+#else
+constexpr bool sanitized = false;
+#endif
+
 bool has(const std::string& text, const std::string& part)
 {
     return text.find(part) != std::string::npos;
@@ -177,6 +185,9 @@ TEST(record, says_its_own_failures_once_and_keeps_the_exit_status)
 
 TEST(record, a_crash_leaves_whole_lines_and_the_end_by_its_signal)
 {
+    if (sanitized) {
+        GTEST_SKIP() << "a sanitizer build";
+    }
     const recorded r = run(C_LISTS, {"crash", "4"});
     EXPECT_EQ(r.result.signal, SIGSEGV);
     EXPECT_TRUE(valid(r.trace));
@@ -216,6 +227,9 @@ TEST(record, exit_without_its_end_leaves_whole_lines)
 
 TEST(record, takes_none_of_the_programs_allocations)
 {
+    if (sanitized) {
+        GTEST_SKIP() << "a sanitizer build";
+    }
     const auto counted = [](const std::string& variable) {
         const scratch_dir dir;
         run_options options;
@@ -263,6 +277,9 @@ TEST(record, elem_demo_with_a_broken_elem_module_gives_a_trace_that_validates)
 
 TEST(record, a_c_program_links_it_with_the_c_compiler_alone)
 {
+    if (sanitized) {
+        GTEST_SKIP() << "a sanitizer build";
+    }
     const scratch_dir dir;
     run_options build;
     build.args = {"-std=c11", "-I", RECORD_INCLUDE, C_SOURCE, RECORD_LIBRARY, "-o", dir.file("c_lists")};
