@@ -150,6 +150,10 @@ TEST(record, cpp_forms_read_the_delivered_classes_and_any_class)
     EXPECT_TRUE(has(m.trace, R"("value_type":"float","records":[{"id":3,"value":0.5,"empty":false,"next":4},)"
                              R"({"id":4,"value":2.5,)"))
         << m.trace;
+    const recorded c = run(CPP_LISTS, {"macro"});
+    EXPECT_TRUE(valid(c.trace));
+    EXPECT_TRUE(has(c.trace, R"("value_type":"unsigned int","records":[{"id":1,"value":5,"empty":false,"next":2},)"))
+        << c.trace;
 }
 
 TEST(record, without_a_variable_writes_nothing_of_its_own)
@@ -188,8 +192,13 @@ TEST(record, a_crash_leaves_whole_lines_and_the_end_by_its_signal)
     if (sanitized) {
         GTEST_SKIP() << "a sanitizer build";
     }
-    const recorded r = run(C_LISTS, {"crash", "4"});
+    const scratch_dir dir;
+    const recorded r = run(C_LISTS, {"crash", "4"}, {"LISTS_PAGE=" + dir.file("run.html")});
     EXPECT_EQ(r.result.signal, SIGSEGV);
+    const std::string page = read_file(dir.file("run.html"));
+    EXPECT_NE(page.find("id=\"krok-4\""), std::string::npos);
+    EXPECT_NE(page.find("SIGSEGV"), std::string::npos);
+    EXPECT_EQ(page.substr(page.size() - 8), "</html>\n");
     EXPECT_TRUE(valid(r.trace));
     EXPECT_EQ(lines(r.trace), 6U) << r.trace;
     EXPECT_TRUE(has(r.trace, R"({"type":"step","step":4,)"));
@@ -246,6 +255,7 @@ TEST(record, takes_none_of_the_programs_allocations)
     EXPECT_NE(plain, "");
     EXPECT_EQ(counted("LISTS_DRAW="), plain);
     EXPECT_EQ(counted("LISTS_TRACE="), plain);
+    EXPECT_EQ(counted("LISTS_PAGE="), plain);
 }
 
 // elem_demo linked with an elem module whose insert_after returns e without
