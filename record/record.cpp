@@ -224,6 +224,7 @@ extern "C" void lists_step_shaped_(const struct lists_shape_* shape, const char*
     }
     record::root roots[record::name_limit];
     const std::size_t n = count < record::name_limit ? count : record::name_limit;
+    // cppcheck-suppress knownConditionTrueFalse ; count comes from the caller
     for (std::size_t i = 0; i < n; ++i) {
         // NOLINTNEXTLINE(cppcoreguidelines-pro-bounds-constant-array-index): i < n
         roots[i] = record::root{names[i], records[i]};

@@ -314,6 +314,7 @@ private:
     template <std::size_t... I> std::size_t prepare(const int (&fds)[outputs::size], std::index_sequence<I...> /*each*/)
     {
         std::size_t unready = outputs::size;
+        // cppcheck-suppress knownConditionTrueFalse ; it changes within the fold
         ((unready == outputs::size && I != pictures_output && fds[I] >= 0 && !prepared(std::get<I>(outputs_.each))
               ? void(unready = I)
               : void()),

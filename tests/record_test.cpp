@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <string>
 #include <vector>
@@ -69,11 +70,7 @@ bool has(const std::string& text, const std::string& part)
 
 std::size_t lines(const std::string& text)
 {
-    std::size_t n = 0;
-    for (const char c : text) {
-        n += c == '\n' ? 1 : 0;
-    }
-    return n;
+    return static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
 }
 
 TEST(record, c_names_each_pointer_and_says_a_null_one)

@@ -144,7 +144,11 @@ template <class V> constexpr int kind_of()
         return LISTS_TEXT;
     } else if constexpr (std::is_integral_v<T> && !std::is_same_v<T, wchar_t> && !std::is_same_v<T, char16_t> &&
                          !std::is_same_v<T, char32_t>) {
-        return std::is_signed_v<T> ? LISTS_SIGNED : LISTS_UNSIGNED;
+        if constexpr (std::is_signed_v<T>) {
+            return LISTS_SIGNED;
+        } else {
+            return LISTS_UNSIGNED;
+        }
     } else if constexpr (std::is_same_v<T, float> || std::is_same_v<T, double>) {
         return LISTS_FLOATING;
     } else {
