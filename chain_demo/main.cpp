@@ -113,6 +113,10 @@ void narration_in_utf8(const char* bytes, std::size_t size, std::FILE* out)
     }
 }
 
+// The recording of the run, in static storage: made at no cost when no
+// option asks for it (its tables and buffers are there from the start).
+record::session run;
+
 const char summary[] = "Daje jednemu wezlowi klasy wenzel po kolei wartosci od 9 do 0. Wezel, ktory\n"
                        "juz ma wartosc, przekazuje nowa w dol lancucha, az przyjmie ja nowy wezel\n"
                        "na jego koncu; lancuch rosnie do dziesieciu wezlow, a na koniec pierwszy\n"
@@ -129,7 +133,6 @@ int main(int argc, char** argv)
     if (given.draw || given.trace != nullptr || given.page != nullptr) {
         narrated = narration_encoding(STDERR_FILENO);
     }
-    record::session run;
     if (!recording::start(run, given, {"chain_demo", true, false, narration_in_utf8, {}}, narrated_in_utf8)) {
         return 1;
     }

@@ -82,6 +82,10 @@ void record_the_end(int signal)
     recording::step(*run_record, elements, out_of_memory ? "Nie utworzylem elementu" : "Przerwany", {{"glowa", built}});
 }
 
+// The recording of the run, in static storage: made at no cost when no
+// option asks for it (its tables and buffers are there from the start).
+record::session run;
+
 const char summary[] = "Buduje liste dziesieciu elementow klasy elem_int, pochodnej elementu listy\n"
                        "elem, numeruje je od 0 do 9 na standardowym wyjsciu, idac po ich\n"
                        "dowiazaniach od glowy, i usuwa glowe listy.\n";
@@ -96,7 +100,6 @@ int main(int argc, char** argv)
         return given.exit_now;
     }
 
-    record::session run;
     if (!recording::start(run, given, {"elem_demo", true, false, nullptr, {}}, recording::in_utf8_locale)) {
         return 1;
     }

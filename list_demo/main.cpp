@@ -56,6 +56,10 @@ void step(record::session& run, const caption& said, const element* anchor)
     recording::step(run, records, said, {{"kotwica", anchor}});
 }
 
+// The recording of the run, in static storage: made at no cost when no
+// option asks for it (its tables and buffers are there from the start).
+record::session run;
+
 const char summary[] = "Czyta piec liczb calkowitych ze standardowego wejscia i dolacza je po kolei\n"
                        "do listy za rekordem kotwicy, wypisuje liste, szuka szostej liczby, usuwa\n"
                        "rekord, ktory ja zawiera, i wypisuje liste jeszcze raz.\n";
@@ -68,7 +72,6 @@ int main(int argc, char** argv)
     if (given.exit_now >= 0) {
         return given.exit_now;
     }
-    record::session run;
     if (!recording::start(run, given, {"list_demo", true, true, nullptr, {}}, recording::in_utf8_locale)) {
         return 1;
     }

@@ -82,7 +82,13 @@ public:
     session& operator=(const session&) = delete;
     session(session&&) = delete;
     session& operator=(session&&) = delete;
-    ~session() { give_back_streams(); }
+    ~session()
+    {
+        if (current_ == this) {
+            current_ = nullptr;  // a signal at exit finds no session
+        }
+        give_back_streams();
+    }
 
     struct settings {
         const char* program;
