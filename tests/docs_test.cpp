@@ -435,7 +435,7 @@ struct run_of {
 // Whether the build can run a run that preloads.
 bool can_run(const run_of& how)
 {
-    return !how.preloads || !failing_inside("open_memstream").empty();
+    return !how.preloads || !failing_inside("mmap").empty();
 }
 
 run_result run(const run_of& how, bool on_terminal = false)
@@ -555,11 +555,16 @@ std::vector<program_facts> with_trace_runs(std::vector<program_facts> programs)
         const char* path = f.writing.front().path;
         const run_of no_folder{path, {"--trace=/no/such/folder/trace"}, values};
         const run_of full{path, {"--trace=/dev/full"}, values};
-        const run_of no_memory{path, {"--trace=/dev/null"}, values, failing_inside("open_memstream"), "", "", "", true};
+        const run_of no_memory{path, {"--trace=/dev/null"}, values, failing_inside("mmap"), "", "", "", true};
         f.writing.insert(f.writing.end(), {no_folder, full, no_memory, {path, {"--trace"}}});
         f.statuses[1]["its file could not be opened, and nothing was run"] = no_folder;
         f.statuses[1]["its file could not be written in full"] = full;
         f.statuses[1]["there was no memory to keep what the streams received"] = no_memory;
+        const run_of standard{path, {"--trace=/dev/stdout"}, values};
+        const std::string same = "--trace=/tmp/lists-docs-same-" + std::string(f.name);
+        const run_of twice{path, {same, "--page=/tmp/lists-docs-same-" + std::string(f.name)}, values};
+        f.writing.insert(f.writing.end(), {standard, twice});
+        f.statuses[1]["its file is the file of a standard stream or of the page, and nothing was run"] = standard;
         const run_of page_no_folder{path, {"--page=/no/such/folder/page.html"}, values};
         const run_of page_full{path, {"--page=/dev/full"}, values};
         f.writing.insert(f.writing.end(), {page_no_folder, page_full, {path, {"--page"}}});
@@ -1298,6 +1303,21 @@ void three_objects_of_elem_demo(const char* path)
     three_objects(ELEM_DEMO);
 }
 
+// "a FIFO, 1,000 steps": page_driver's large run writes a page of 1,000
+// steps, the last of them numbered 1000.
+void a_thousand_steps(const char* path)
+{
+    (void)path;
+    const scratch_dir dir;
+    run_options options;
+    options.args = {"large", dir.file("large.html")};
+    const run_result r = run_program(PAGE_DRIVER, options);
+    ASSERT_EQ(r.exit_code, 0) << r.err;
+    const std::string page = read_file(dir.file("large.html"));
+    EXPECT_NE(page.find("id=\"krok-1000\""), std::string::npos);
+    EXPECT_EQ(page.find("id=\"krok-1001\""), std::string::npos);
+}
+
 // "its page man/NAME.1": each program of the build has its page.
 void a_page_each(const char* path)
 {
@@ -1401,7 +1421,7 @@ std::pair<std::string, run_result> trace_of(run_of how = {LIST_DEMO, {}, values}
 void format_version(const char* path)
 {
     (void)path;
-    EXPECT_EQ(trace_of().first.rfind(R"({"type":"run","format":"lists-trace","version":1,)", 0), 0U);
+    EXPECT_EQ(trace_of().first.rfind(R"({"type":"run","format":"lists-trace","version":2,)", 0), 0U);
     EXPECT_NE(trace_of().first.find(R"("lists":"1.0.0"})"), std::string::npos);
 }
 
@@ -1466,8 +1486,9 @@ void first_two_lines(const char* path)
 const std::vector<claim>& trace_page_claims()
 {
     static const std::vector<claim> all = {
-        {"lists-trace", "The version of the format, 1.", format_version},
+        {"lists-trace", "The version of the format, 2.", format_version},
         {"lists-trace", "Version 1 of the format came with lists 1.0.0", format_version},
+        {"lists-trace", "version 2 came with the library lists-record", format_version},
         {"lists-trace", "Its number, from 1.", counted_from_one},
         {"lists-trace", "allocated, from 1, so that two runs of the same input give the same trace", counted_from_one},
         {"lists-trace", "leaves nine elements", nine_left},
@@ -1512,6 +1533,7 @@ const std::vector<claim>& hacking_claims()
         {"HACKING", "LISTS_UPDATE_GOLDEN=1 ctest --test-dir build -R '_(as|is)_the_golden_'", two_golden_tests},
         {"HACKING", "the other two objects of `elem_demo`", three_objects_of_elem_demo},
         {"HACKING", "its page `man/NAME.1`", a_page_each},
+        {"HACKING", "a FIFO, 1,000 steps", a_thousand_steps},
     };
     return all;
 }
@@ -1802,6 +1824,7 @@ const std::map<std::string, std::string> commands_not_run = {
      "the Quick start that made the build tree this runs in; bench/first_minute runs it from fresh clones"},
     {"cmake --workflow --preset default", "the test command, which runs this test"},
     {"cmake --workflow --preset package", "the package lane, which .ci/packages runs and checks"},
+    {"npm ci --prefix tests/browser", "fetches axe-core for the browser tests, which .ci/run does before them"},
     {"mkdir -p corpus && build-asan/tests/fuzz/czytaj_fuzz -max_total_time=60 corpus tests/fuzz/corpus",
      "a minute of the sanitizer build's fuzzer, which the fuzz lane of .ci/run runs"},
 };

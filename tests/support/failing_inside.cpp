@@ -5,9 +5,12 @@
 // N-th call alone; or, as NAME@K, the K-th allocation alone that its calls
 // ask for, counted over all of them. The function itself is the C
 // library's, called through, with malloc, calloc and realloc failing while
-// it runs. The programs are single-threaded.
+// it runs. LISTS_FAIL_INSIDE=mmap, or mmap:N, fails the calls of mmap and
+// mremap (counted together) that the program makes, as the recorder does for
+// its memory, with ENOMEM. The programs are single-threaded.
 #include <dlfcn.h>
 #include <locale.h>
+#include <sys/mman.h>
 
 #include <cerrno>
 #include <cstddef>
@@ -35,6 +38,7 @@ bool fails()
 {
     return failing || (counting && ++allocations == failing_allocation);
 }
+long mapped = 0;  // calls of mmap and mremap
 
 void* failed()
 {
@@ -107,6 +111,26 @@ FILE* open_memstream(char** data, std::size_t* size)
 {
     static long calls = 0;
     return through<FILE* (*)(char**, std::size_t*)>("open_memstream", calls, data, size);
+}
+
+void* mmap(void* address, std::size_t size, int protection, int flags, int fd, off_t offset)
+{
+    if (chosen("mmap", ++mapped)) {
+        errno = ENOMEM;
+        return MAP_FAILED;
+    }
+    using real_mmap = void* (*)(void*, std::size_t, int, int, int, off_t);
+    return reinterpret_cast<real_mmap>(dlsym(RTLD_NEXT, "mmap"))(address, size, protection, flags, fd, offset);
+}
+
+void* mremap(void* old, std::size_t old_size, std::size_t size, int flags, ...)
+{
+    if (chosen("mmap", ++mapped)) {
+        errno = ENOMEM;
+        return MAP_FAILED;
+    }
+    using real_mremap = void* (*)(void*, std::size_t, std::size_t, int, ...);
+    return reinterpret_cast<real_mremap>(dlsym(RTLD_NEXT, "mremap"))(old, old_size, size, flags);
 }
 
 FILE* fopencookie(void* cookie, const char* mode, cookie_io_functions_t functions)
