@@ -136,6 +136,154 @@ document.addEventListener("DOMContentLoaded", function () {
       encodeURIComponent(new XMLSerializer().serializeToString(file));
   }
 
+  // Any window: a picture wider than the room for it has its lines of
+  // boxes laid out anew, as a terminal wraps them, rather than shrunk. The
+  // writer drew each record in a group of its own, at the top left corner
+  // of its box; a record with a dot links to the next in its chain. The
+  // picture as written is kept, for a wide window and for the files.
+  var LINE = 106;
+  var GAP = 38;
+  var LEFT = 26;
+  var HEAD = "m-8-6l8 6-8 6";
+  var written = [];
+
+  function original(svg) {
+    for (var i = 0; i < written.length; i++) {
+      if (written[i].svg === svg) {
+        return written[i];
+      }
+    }
+    var kept = {svg: svg, markup: svg.innerHTML, width: svg.getAttribute("width"),
+      height: svg.getAttribute("height"), box: svg.getAttribute("viewBox")};
+    written.push(kept);
+    return kept;
+  }
+
+  function pristine(svg) {
+    var copy = svg.cloneNode(true);
+    var kept = original(svg);
+    copy.innerHTML = kept.markup;
+    copy.setAttribute("width", kept.width);
+    copy.setAttribute("height", kept.height);
+    copy.setAttribute("viewBox", kept.box);
+    return copy;
+  }
+
+  function place(g) {
+    var m = g.transform.baseVal.consolidate().matrix;
+    return {x: m.e, y: m.f};
+  }
+
+  // Lays out anew the records of `group` within `limit`; returns how much
+  // taller it became and how wide it is.
+  function relay(group, limit, flow) {
+    var records = Array.prototype.filter.call(group.children, function (c) { return c.tagName === "g"; });
+    if (records.length === 0) {
+      return {grown: 0, width: 0};
+    }
+    var first = place(records[0]).y;
+    var items = records.map(function (g) {
+      var rect = g.querySelector("rect");
+      var width = rect.width.baseVal.value;
+      var slot = width;
+      Array.prototype.forEach.call(g.querySelectorAll("text:not(.zm)"), function (t) {
+        var b = t.getBBox();
+        slot = Math.max(slot, b.x + b.width);
+      });
+      var at = place(g);
+      var id = g.querySelector("text.nr");
+      return {g: g, width: width, slot: slot + GAP, chained: g.querySelector("circle") !== null,
+        oldLine: Math.round((at.y - first) / LINE), id: id === null ? "" : id.textContent.split(" ")[1]};
+    });
+    var x = LEFT;
+    var line = 0;
+    var right = 0;
+    items.forEach(function (r, i) {
+      var starts = i === 0 || (!flow && !items[i - 1].chained) || x + r.width > limit;
+      if (starts && i > 0) {
+        line++;
+        x = LEFT;
+      }
+      r.x = x;
+      r.line = line;
+      r.starts = starts;
+      right = Math.max(right, x + r.slot);
+      x += r.slot;
+    });
+    var oldLines = items[items.length - 1].oldLine + 1;
+    Array.prototype.slice.call(group.children).forEach(function (c) {
+      if (c.tagName === "path" && /^M6 /.test(c.getAttribute("d"))) {
+        group.removeChild(c);
+      }
+    });
+    var byId = {};
+    items.forEach(function (r) { byId[r.id] = r; });
+    items.forEach(function (r, i) {
+      r.g.setAttribute("transform", "translate(" + r.x + " " + (first + r.line * LINE) + ")");
+      var next = items[i + 1];
+      Array.prototype.forEach.call(r.g.querySelectorAll("path"), function (p) {
+        var d = p.getAttribute("d");
+        if (p.classList.contains("w")) {
+          var to = byId[r.g.getAttribute("data-wstecz")];
+          if (to !== undefined) {
+            p.setAttribute("d", "M" + r.width + " 17h12V" + (LINE - 8 - 32) + "H" + (to.x - 14 - r.x) + "V" +
+              ((to.line - r.line) * LINE + 17) + "H" + (to.x - r.x) + HEAD);
+          }
+        } else if (next !== undefined && r.chained) {
+          var same = next.line === r.line;
+          p.setAttribute("d", d.replace(/M(-?\d+) 17H-?\d+(m-8-6l8 6-8 6)?/, function (all, start) {
+            return "M" + start + " 17H" + (same ? next.x - r.x + HEAD : r.width + GAP / 2);
+          }));
+        }
+      });
+      if (i > 0 && r.starts && items[i - 1].chained) {
+        var stub = document.createElementNS("http://www.w3.org/2000/svg", "path");
+        stub.setAttribute("d", "M6 " + (first + r.line * LINE + 17) + "H" + LEFT + HEAD);
+        group.insertBefore(stub, r.g);
+      }
+    });
+    return {grown: (line + 1 - oldLines) * LINE, width: right};
+  }
+
+  function fit(svg) {
+    if (svg === null) {
+      return;
+    }
+    var kept = original(svg);
+    var room = svg.parentNode.clientWidth;
+    var wide = Number(kept.width);
+    if (svg.innerHTML !== kept.markup) {
+      svg.innerHTML = kept.markup;
+      svg.setAttribute("width", kept.width);
+      svg.setAttribute("height", kept.height);
+      svg.setAttribute("viewBox", kept.box);
+    }
+    if (room <= 0 || room >= wide) {
+      return;
+    }
+    var grown = 0;
+    var width = 0;
+    Array.prototype.forEach.call(svg.children, function (c) {
+      if (grown !== 0) {
+        c.setAttribute("transform", "translate(0 " + grown + ")");
+      }
+      if (c.tagName === "g") {
+        var done = relay(c, room - 8, c.classList.contains("zwolnione"));
+        grown += done.grown;
+        width = Math.max(width, done.width);
+      }
+      if (c.tagName === "text" || c.tagName === "g") {
+        var b = c.getBBox();
+        width = Math.max(width, b.x + b.width + 8);
+      }
+    });
+    var height = Number(kept.height) + grown;
+    width = Math.ceil(Math.min(Math.max(width, room), wide));
+    svg.setAttribute("width", String(width));
+    svg.setAttribute("height", String(height));
+    svg.setAttribute("viewBox", "0 0 " + width + " " + height);
+  }
+
   function titleOf(view) {
     return program + ", " + view.querySelector("h2").textContent.trim();
   }
@@ -148,7 +296,7 @@ document.addEventListener("DOMContentLoaded", function () {
     }
     link.hidden = false;
     link.setAttribute("data-plik", "");
-    link.href = standalone([svg], [titleOf(view)]);
+    link.href = standalone([pristine(svg)], [titleOf(view)]);
   }
   steps.forEach(function (view) {
     var link = view.querySelector("a.pobierz[hidden]");
@@ -172,7 +320,7 @@ document.addEventListener("DOMContentLoaded", function () {
     summary.parentNode.insertBefore(everything, summary.nextSibling);
     var all = function () {
       var with_svg = steps.filter(function (v) { return v.querySelector("svg.obraz") !== null; });
-      everything.href = standalone(with_svg.map(function (v) { return v.querySelector("svg.obraz"); }),
+      everything.href = standalone(with_svg.map(function (v) { return pristine(v.querySelector("svg.obraz")); }),
         with_svg.map(titleOf));
     };
     ["focus", "mouseenter", "click"].forEach(function (event) { everything.addEventListener(event, all); });
@@ -189,6 +337,7 @@ document.addEventListener("DOMContentLoaded", function () {
     buttons.back.disabled = current === 0;
     buttons.on.disabled = current === views.length - 1;
     buttons.last.disabled = current === views.length - 1;
+    fit(views[current].querySelector("svg.obraz"));
     offer(views[current]);
   }
 
@@ -221,7 +370,10 @@ document.addEventListener("DOMContentLoaded", function () {
   buttons.on.addEventListener("click", function () { go(current + 1); });
   buttons.last.addEventListener("click", function () { go(views.length - 1); });
   window.addEventListener("hashchange", follow);
-  window.addEventListener("resize", room);
+  window.addEventListener("resize", function () {
+    room();
+    fit(views[current].querySelector("svg.obraz"));
+  });
   document.addEventListener("keydown", function (event) {
     if (event.altKey || event.ctrlKey || event.metaKey || event.shiftKey || event.defaultPrevented) {
       return;

@@ -801,7 +801,7 @@ private:
             }
         }
         width = nulls_width + left > width ? nulls_width + left : width;
-        const int headings = (freed.count > 0 ? 64 : apart_lines > 0 ? 52 : 0) * advance + left;
+        const int headings = (freed.count > 0 ? 22 : apart_lines > 0 ? 34 : 0) * advance + left;
         width = headings > width ? headings : width;
         int height = 8 + reached_lines * line_height;
         height += nulls > 0 || s.reached.count == 0 ? heading_height + 8 : 0;
@@ -854,7 +854,7 @@ private:
         if (apart_lines > 0) {
             out_.put("<g class=\"nieosiagalne\">");
             text_open(out_, left, top + 16, "h");
-            out_.put("nieosiągalne, nigdy nie zwolnione (linia przerywana):</text>");
+            out_.put("nieosiągalne, nigdy nie zwolnione:</text>");
             draw_group(out_, v, s.unreachable, group::unreachable, top + heading_height - 20);
             out_.put("</g>");
             top += heading_height - 20 + apart_lines * line_height;
@@ -862,7 +862,7 @@ private:
         if (freed_lines > 0) {
             out_.put("<g class=\"zwolnione\">");
             text_open(out_, left, top + 16, "h");
-            out_.put("zwolnione w tym kroku (przekreślone, z wartością, którą miały):</text>");
+            out_.put("zwolnione w tym kroku:</text>");
             draw_group(out_, v, freed, group::freed, top + heading_height - 20);
             out_.put("</g>");
         }

@@ -552,6 +552,20 @@ def check_recorded(driver, case, url, steps):
     driver.get(url + "#krok-2")
     driver.find_element(By.CSS_SELECTOR, "#krok-2 a.pobierz")
     check_slide(driver, "krok-2", url)
+    # At 400 px the wide list is laid out anew in more lines, at its size,
+    # and its file stays as written.
+    driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
+        "width": 400, "height": 700, "deviceScaleFactor": 1, "mobile": False})
+    driver.get(url + "#krok-3")
+    narrow = driver.execute_script(
+        "const svg = document.querySelector('#krok-3 svg.obraz'); const r = svg.getBoundingClientRect();"
+        "return [r.width / svg.viewBox.baseVal.width, r.right <= window.innerWidth, svg.viewBox.baseVal.height,"
+        " document.querySelector('#krok-3 a.pobierz').href];")
+    driver.execute_cdp_cmd("Emulation.clearDeviceMetricsOverride", {})
+    check(narrow[0] > 0.95 and narrow[1], "at 400 px the wide list is shrunk to %.2f" % narrow[0])
+    wide_file = ET.fromstring(urllib.parse.unquote(narrow[3].split(",", 1)[1]))
+    written = float(wide_file.get("height")) - 36  # the file puts the step's name over the picture
+    check(narrow[2] >= written + 2 * 106, "at 400 px the wide list is %d high, as written %d" % (narrow[2], written))
     # The wide list wraps its rows within the window.
     driver.get(url + "#krok-3")
     check(driver.execute_script("const s = document.querySelector('#krok-3 svg.obraz');"
@@ -827,7 +841,7 @@ def check_page(case, page, lines, folder):
         for width, scale in ((400, 1), (640, 2), (320, 1)):
             driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
                 "width": width, "height": 700, "deviceScaleFactor": scale, "mobile": False})
-            for view in (steps[0], steps[-1], "koniec"):
+            for view in (steps[0], steps[len(steps) // 2], steps[-1], "koniec"):
                 load(driver, url + "#" + view)
                 at(view)
                 state = driver.execute_script(
@@ -840,6 +854,11 @@ def check_page(case, page, lines, folder):
                 check(state[0] <= state[1] and state[5] <= state[1],
                       "%s at %d px: the page is %d px wide, its picture ends at %d" % (view, width, state[0], state[5]))
                 check(0 <= state[2] and state[3] <= state[4], "%s at %d px: the controls are out of view" % (view, width))
+                # A picture of record::page wraps its lines rather than shrink.
+                scale = driver.execute_script(
+                    "const svg = document.querySelector('#' + arguments[0] + ' svg.obraz');"
+                    "return svg === null ? null : svg.getBoundingClientRect().width / svg.viewBox.baseVal.width;", view)
+                check(scale is None or scale >= 0.85, "%s at %d px: the picture is shrunk to %.2f" % (view, width, scale or 0))
         driver.execute_cdp_cmd("Emulation.clearDeviceMetricsOverride", {})
 
         # Dark by the browser's preference.
