@@ -199,7 +199,9 @@ document.addEventListener("DOMContentLoaded", function () {
     var line = 0;
     var right = 0;
     items.forEach(function (r, i) {
-      var starts = i === 0 || (!flow && !items[i - 1].chained) || x + r.width > limit;
+      // A record starts a line where it, or the text under it, would pass
+      // the room.
+      var starts = i === 0 || (!flow && !items[i - 1].chained) || x + r.slot - GAP > limit;
       if (starts && i > 0) {
         line++;
         x = LEFT;
@@ -207,7 +209,7 @@ document.addEventListener("DOMContentLoaded", function () {
       r.x = x;
       r.line = line;
       r.starts = starts;
-      right = Math.max(right, x + r.slot);
+      right = Math.max(right, x + r.slot - GAP);
       x += r.slot;
     });
     var oldLines = items[items.length - 1].oldLine + 1;
@@ -245,19 +247,31 @@ document.addEventListener("DOMContentLoaded", function () {
     return {grown: (line + 1 - oldLines) * LINE, width: right};
   }
 
+  // Puts back the picture as written.
+  function restore(kept) {
+    if (kept.svg.innerHTML !== kept.markup) {
+      kept.svg.innerHTML = kept.markup;
+      kept.svg.setAttribute("width", kept.width);
+      kept.svg.setAttribute("height", kept.height);
+      kept.svg.setAttribute("viewBox", kept.box);
+    }
+  }
+
+  // Only the step shown is laid out anew: every other picture, which a
+  // printed handout shows, stays as written.
   function fit(svg) {
+    written.forEach(function (kept) {
+      if (kept.svg !== svg) {
+        restore(kept);
+      }
+    });
     if (svg === null) {
       return;
     }
     var kept = original(svg);
     var room = svg.parentNode.clientWidth;
     var wide = Number(kept.width);
-    if (svg.innerHTML !== kept.markup) {
-      svg.innerHTML = kept.markup;
-      svg.setAttribute("width", kept.width);
-      svg.setAttribute("height", kept.height);
-      svg.setAttribute("viewBox", kept.box);
-    }
+    restore(kept);
     if (room <= 0 || room >= wide) {
       return;
     }
@@ -374,6 +388,9 @@ document.addEventListener("DOMContentLoaded", function () {
     room();
     fit(views[current].querySelector("svg.obraz"));
   });
+  // The handout prints every picture as written.
+  window.addEventListener("beforeprint", function () { fit(null); });
+  window.addEventListener("afterprint", function () { fit(views[current].querySelector("svg.obraz")); });
   document.addEventListener("keydown", function (event) {
     if (event.altKey || event.ctrlKey || event.metaKey || event.shiftKey || event.defaultPrevented) {
       return;
