@@ -30,14 +30,16 @@ page_source() {
   if [[ -f $page ]]; then cat "$page"; elif [[ -f $page.gz ]]; then zcat "$page.gz"; else fail "$1.3 is not installed"; fi
 }
 # The lines of the literal displays of a section, each display ended by a
-# line "@@": the text as it reads, with the escapes that code takes.
+# line "@@": the text as it reads, with the escapes that code takes and
+# the letters that \[uXXXX] spells.
 displays() {
   local text
   text=$(awk -v section="$1" '
     /^\.Sh / { in_section = substr($0, 5) == section; next }
     in_section && /^\.Bd -literal/ { in_display = 1; next }
     in_display && /^\.Ed$/ { in_display = 0; print "@@"; next }
-    in_display { print }' | sed -e 's/\\e/\x01/g; s/\\&//g; s/\\-/-/g')
+    in_display { print }' | sed -e 's/\\e/\x01/g; s/\\&//g; s/\\-/-/g' |
+    perl -CS -pe 's/\\\[u([0-9A-F]{4})\]/chr(hex($1))/ge')
   if grep -n '\\' <<<"$text" >&2; then
     fail "an escape that the check does not know, in the $1 of a page"
   fi
