@@ -147,6 +147,82 @@ c_declarations() {
       }
     }'
 }
+# The C++ declarations of the namespace lists, its namespace detail left
+# out: one a line, function bodies gone, the members of a class indented
+# under its head and its private members left out; spaces squeezed,
+# "inline" gone.
+cxx_declarations() {
+  awk '
+    function skip_block(    depth, c) {  # at a "{": past its matching "}"
+      depth = 0
+      for (; pos <= length(text); ++pos) {
+        c = substr(text, pos, 1)
+        if (c == "{") ++depth
+        else if (c == "}" && --depth == 0) { ++pos; return }
+      }
+    }
+    function clean(s) {
+      gsub(/(^| )inline /, " ", s)
+      gsub(/ +/, " ", s); sub(/^ /, "", s); sub(/ $/, "", s)
+      gsub(/ ;/, ";", s); gsub(/\( /, "(", s); gsub(/ \)/, ")", s); gsub(/ ,/, ",", s)
+      return s
+    }
+    # The declarations from pos to the "}" that closes the scope; access is
+    # "public" or "private" at the start, indent the prefix of each line.
+    function scope(access, indent,    decl, c, head, kind) {
+      decl = ""
+      for (; pos <= length(text); ) {
+        c = substr(text, pos, 1)
+        if (c == "}") { ++pos; return }
+        if (c == ";") {
+          ++pos
+          if (clean(decl) != "" && access != "private") print indent clean(decl) ";"
+          decl = ""
+          continue
+        }
+        if (c == ":" && substr(text, pos + 1, 1) != ":" && substr(text, pos - 1, 1) != ":" &&
+            clean(decl) ~ /^(public|protected|private)$/) {
+          access = clean(decl) == "private" ? "private" : "public"
+          if (access != "private" && indent != "") print substr(indent, 3) clean(decl) ":"
+          decl = ""; ++pos
+          continue
+        }
+        if (c == "{") {
+          head = clean(decl)
+          if (head ~ /^namespace detail$/) { skip_block(); decl = ""; continue }
+          if (head ~ /(^|[ >])(struct|class|union|enum)( class)? [A-Za-z_0-9]+[^()]*$/) {
+            kind = head ~ /(^|[ >])class [A-Za-z_0-9]+/ && head !~ /enum class/ ? "private" : "public"
+            if (access != "private") print indent head " {"
+            ++pos
+            scope(access == "private" ? "private" : kind, indent "  ")
+            if (access != "private") print indent "};"
+            while (substr(text, pos, 1) ~ /[ ;]/) ++pos
+            decl = ""
+            continue
+          }
+          if (head ~ /=$/ || head ~ /^$/) { start = pos; skip_block(); decl = decl substr(text, start, pos - start); continue }
+          skip_block()
+          if (match(head, /\)[a-z ]* : [A-Za-z_]/)) head = substr(head, 1, RSTART + RLENGTH - 5)  # a constructor'\''s initializers
+          if (head != "" && access != "private") print indent head ";"
+          decl = ""
+          while (substr(text, pos, 1) ~ /[ ;]/) ++pos
+          continue
+        }
+        decl = decl c
+        ++pos
+      }
+    }
+    { text = text " " $0 }
+    END {
+      gsub(/[ \t]+/, " ", text)
+      start = index(text, "namespace lists {")
+      if (start == 0) exit
+      text = substr(text, start + length("namespace lists {"))
+      pos = 1
+      scope("public", "")
+    }
+'
+}
 # What the header declares to a C compiler: its declarations, then its
 # macros of the interface (LISTS_..., not those ending in _ and not the guard).
 header_for_c() {
@@ -160,6 +236,10 @@ header_for_c() {
       grep -E '^#define LISTS_[A-Za-z0-9_]*[A-Za-z0-9]([( ]|$)' | grep -Ev '^#define [A-Za-z0-9_]*_H( |$)'; } |
     c_declarations
 }
+# The same header, as a C++ compiler reads it.
+header_for_cxx() {
+  "$LISTS_CXX" -std=c++17 -E -P -nostdinc -nostdinc++ -I "$work/empty-includes" -x c++ "$1" | grep -v '^#'
+}
 page_source lists-record >"$work/lists-record.3"
 header=$prefix/$LISTS_INCLUDEDIR/lists/record.h
 included=$(sed -n '/^\.Sh SYNOPSIS$/,/^\.Sh /s/^\.In //p' "$work/lists-record.3")
@@ -168,6 +248,14 @@ synopsis=$(displays SYNOPSIS <"$work/lists-record.3" | nth_display 1 | c_declara
 declared=$(header_for_c "$header")
 diff <(echo "$declared") <(echo "$synopsis") >"$work/diff" ||
   fail "the C synopsis of lists-record.3 (>) and lists/record.h (<) differ:
+$(cat "$work/diff")"
+# The C++ synopsis: the display that opens the namespace lists, against
+# the header as a C++ compiler reads it.
+synopsis=$(displays SYNOPSIS <"$work/lists-record.3" |
+  awk '$0 == "@@" { keep = 0; next } !seen && $0 == "namespace lists {" { keep = seen = 1 } keep' | cxx_declarations)
+declared=$(header_for_cxx "$header" | cxx_declarations)
+diff <(echo "$declared") <(echo "$synopsis") >"$work/diff" ||
+  fail "the C++ synopsis of lists-record.3 (>) and lists/record.h (<) differ:
 $(cat "$work/diff")"
 check_example lists-record
 checked=$((checked + 1))
