@@ -148,7 +148,7 @@ TEST_P(examples_run, page_every_step_and_the_end)
     EXPECT_EQ(r.err, "");
     const std::string page = read_file(dir.file("run.html"));
     EXPECT_NE(in_order(page, e.captions), std::string::npos);
-    EXPECT_EQ(count_of(page, "id=\"krok-"), e.captions.size());
+    EXPECT_EQ(count_of(page, "<section id=\"krok-"), e.captions.size());
     EXPECT_EQ(page.find("id=\"krok-" + std::to_string(e.captions.size() + 1) + "\""), std::string::npos);
     if (e.signal != 0) {
         EXPECT_NE(page.find("SIGSEGV"), std::string::npos);
@@ -165,7 +165,7 @@ TEST_P(examples_run, with_every_variable_at_once_keep_their_streams)
     ends_as(e, r);
     EXPECT_EQ(count_of(r.err, ":\n"), e.captions.size()) << r.err;
     EXPECT_EQ(count_of(read_file(dir.file("run.jsonl")), "{\"type\":\"step\""), e.captions.size());
-    EXPECT_EQ(count_of(read_file(dir.file("run.html")), "id=\"krok-"), e.captions.size());
+    EXPECT_EQ(count_of(read_file(dir.file("run.html")), "<section id=\"krok-"), e.captions.size());
 }
 
 INSTANTIATE_TEST_SUITE_P(examples, examples_run, ::testing::ValuesIn(examples), ::testing::PrintToStringParamName());

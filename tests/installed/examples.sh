@@ -35,7 +35,7 @@ check_example() {
     fail "the trace of $program does not validate: $(cat "$work/run.jsonl")"
   [[ $(grep -c '^{"type":"step"' "$work/run.jsonl") == "$steps" ]] || fail "the trace of $program: $(cat "$work/run.jsonl")"
   [[ $(tail -c 8 "$work/run.html") == "</html>" ]] || fail "the page of $program does not end"
-  [[ $(grep -o 'id="krok-[0-9]*"' "$work/run.html" | wc -l) == "$steps" ]] || fail "the page of $program has not $steps steps"
+  [[ $(grep -o '<section id="krok-[0-9]*"' "$work/run.html" | wc -l) == "$steps" ]] || fail "the page of $program has not $steps steps"
   if [[ $status == 139 ]]; then
     tail -n 1 "$work/run.jsonl" | grep -q '"status":null,"signal":11' || fail "the trace of $program ends: $(tail -n 1 "$work/run.jsonl")"
     grep -q SIGSEGV "$work/run.html" || fail "the page of $program does not say SIGSEGV"
