@@ -33,7 +33,11 @@ int main()
     elem_int* head = made(10);
     elem_int* last = head;
     for (int value = 20; last != nullptr && value <= 30; value += 10) {
-        last = static_cast<elem_int*>(last->insert_after(made(value)));
+        elem_int* e = made(value);
+        if (e != nullptr) {
+            last->insert_after(e);
+        }
+        last = e;
     }
     if (last == nullptr) {
         std::fputs("brak pamięci\n", stderr);
