@@ -170,4 +170,48 @@ TEST_P(examples_run, with_every_variable_at_once_keep_their_streams)
 
 INSTANTIATE_TEST_SUITE_P(examples, examples_run, ::testing::ValuesIn(examples), ::testing::PrintToStringParamName());
 
+// The messages of lists-record(3), each said once by a run that goes on
+// as it would without the variables.
+struct failure : named_case {
+    std::vector<std::string> env;  // FILE stands for a file of the test's folder
+    std::string said;
+};
+
+const std::vector<failure> failures = {
+    {{"unopened"},
+     {"LISTS_TRACE=FILE/none/run.jsonl"},
+     "reverse: nie moge otworzyc pliku 'FILE/none/run.jsonl': No such file or directory\n"},
+    {{"standard_stream"},
+     {"LISTS_PAGE=/dev/stderr"},
+     "reverse: plik zapisu przebiegu jest standardowym strumieniem '/dev/stderr'\n"},
+    {{"named_twice"},
+     {"LISTS_TRACE=FILE/run", "LISTS_PAGE=FILE/run"},
+     "reverse: ten sam plik podany dwa razy do zapisu przebiegu 'FILE/run'\n"},
+    {{"unwritten"}, {"LISTS_TRACE=/dev/full"}, "reverse: blad zapisu do pliku '/dev/full': No space left on device\n"},
+};
+
+class said : public ::testing::TestWithParam<failure> {};
+
+std::string in_folder(std::string text, const std::string& folder)
+{
+    for (std::size_t at = text.find("FILE"); at != std::string::npos; at = text.find("FILE", at + folder.size())) {
+        text.replace(at, 4, folder);
+    }
+    return text;
+}
+
+TEST_P(said, once_and_the_run_goes_on)
+{
+    const scratch_dir dir;
+    std::vector<std::string> env;
+    for (const std::string& entry : GetParam().env) {
+        env.push_back(in_folder(entry, dir.path()));
+    }
+    const run_result r = run(examples.front(), env);
+    ends_as(examples.front(), r);
+    EXPECT_EQ(r.err, in_folder(GetParam().said, dir.path()));
+}
+
+INSTANTIATE_TEST_SUITE_P(examples, said, ::testing::ValuesIn(failures), ::testing::PrintToStringParamName());
+
 }  // namespace
