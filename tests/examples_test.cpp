@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <string>
 #include <vector>
@@ -202,14 +203,14 @@ std::string in_folder(std::string text, const std::string& folder)
 
 TEST_P(said, once_and_the_run_goes_on)
 {
+    const failure& f = GetParam();
     const scratch_dir dir;
-    std::vector<std::string> env;
-    for (const std::string& entry : GetParam().env) {
-        env.push_back(in_folder(entry, dir.path()));
-    }
+    std::vector<std::string> env(f.env.size());
+    std::transform(f.env.begin(), f.env.end(), env.begin(),
+                   [&](const std::string& entry) { return in_folder(entry, dir.path()); });
     const run_result r = run(examples.front(), env);
     ends_as(examples.front(), r);
-    EXPECT_EQ(r.err, in_folder(GetParam().said, dir.path()));
+    EXPECT_EQ(r.err, in_folder(f.said, dir.path()));
 }
 
 INSTANTIATE_TEST_SUITE_P(examples, said, ::testing::ValuesIn(failures), ::testing::PrintToStringParamName());
