@@ -1317,7 +1317,7 @@ run_result example_run(const char* path, const std::vector<std::string>& env)
     return run_program(path, options);
 }
 
-void crash_after_fourth_step(const char*)
+void crash_after_fourth_step(const char* /*unused*/)
 {
     const scratch_dir dir;
     const run_result r = example_run(CRASH, {"LISTS_TRACE=" + dir.file("run.jsonl")});
@@ -1327,7 +1327,7 @@ void crash_after_fourth_step(const char*)
     EXPECT_NE(trace.find("\"status\":null,\"signal\":11"), std::string::npos) << trace;
 }
 
-void draws_each_step(const char*)
+void draws_each_step(const char* /*unused*/)
 {
     EXPECT_EQ(example_run(REVERSE, {"LISTS_DRAW"}).err, "");
     const run_result r = example_run(REVERSE, {"LISTS_DRAW=1"});
@@ -1337,14 +1337,14 @@ void draws_each_step(const char*)
     EXPECT_NE(r.err.find("cur = NULL\n"), std::string::npos) << r.err;
 }
 
-void traces_each_step(const char*)
+void traces_each_step(const char* /*unused*/)
 {
     const scratch_dir dir;
     EXPECT_EQ(example_run(REVERSE, {"LISTS_TRACE=" + dir.file("run.jsonl")}).exit_code, 0);
     EXPECT_EQ(read_file(dir.file("run.jsonl")).rfind("{\"type\":\"run\",\"format\":\"lists-trace\",", 0), 0U);
 }
 
-void pages_each_step(const char*)
+void pages_each_step(const char* /*unused*/)
 {
     const scratch_dir dir;
     EXPECT_EQ(example_run(REVERSE, {"LISTS_PAGE=" + dir.file("run.html")}).exit_code, 0);
