@@ -111,8 +111,8 @@ public:
             }
             names_.at(i).id = id;
         }
+        meet_announced(type);
         gather_unreachable();
-        gather_freed();
         // The views, now that no table grows any more.
         for (std::size_t i = 0; i < reached_.size(); ++i) {
             reached_.at(i).held = value_of(entries_.at(static_cast<std::size_t>(reached_.at(i).id - 1)));
@@ -155,8 +155,15 @@ public:
         busy_ = false;
     }
 
-    // A record allocated now: it gets its id.
-    void allocated(const void* address) { id_of(address, false); }
+    // A record allocated now: it gets its id. The program vouches for it
+    // until it says it freed: a step that no name of reaches it reads it
+    // once, as unreachable.
+    void allocated(const void* address)
+    {
+        if (const long id = id_of(address, false); id != 0) {
+            entries_.at(static_cast<std::size_t>(id - 1)).announced = true;
+        }
+    }
     // A record released, or about to be: the next step shows it freed.
     void freed(const void* address)
     {
@@ -244,6 +251,7 @@ private:
         unsigned char shown_size;
         value_kind kind;
         unsigned char state;
+        bool announced;  // said allocated by the program
         bool seen;
         bool empty;
         bool null_text;
@@ -514,6 +522,8 @@ private:
                     }
                     starts = false;
                     if (next == 0 || back || !unreachable_now(entries_.at(static_cast<std::size_t>(next - 1)))) {
+                        // A link out of the chain (to a record reached now) is drawn as one back.
+                        unreachable_.at(unreachable_.size() - 1).back = c.next != 0;
                         break;
                     }
                     id = next;
@@ -522,7 +532,24 @@ private:
         }
     }
 
-    void gather_freed() {}
+    // Reads the records that the program said it allocated and that no step
+    // has met yet, and the records they lead to: once, as they are now.
+    void meet_announced(const shape& type)
+    {
+        const std::size_t before = entries_.size();
+        for (std::size_t i = 0; i < entries_.size(); ++i) {
+            entry* e = &entries_.at(i);
+            if (e->seen || e->state != state_live || (i < before && !e->announced)) {
+                continue;
+            }
+            const void* at = e->address;
+            read_value(type, at, *e);
+            const long next_id = id_of(type.next(at, type.context), true);
+            e = &entries_.at(i);  // the table may have moved
+            e->seen = true;
+            e->next = next_id;
+        }
+    }
 
     table<entry> entries_;
     table<slot> slots_;

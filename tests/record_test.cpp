@@ -231,6 +231,33 @@ TEST(record, takes_none_of_the_programs_allocations)
     EXPECT_EQ(counted("LISTS_TRACE="), plain);
 }
 
+// elem_demo linked with an elem module whose insert_after returns e without
+// linking it, or links e back: the trace says what the program holds, and
+// validates.
+TEST(record, elem_demo_with_a_broken_elem_module_gives_a_trace_that_validates)
+{
+    struct broken {
+        const char* program;
+        const char* shown;
+    };
+    for (const broken& b :
+         {broken{ELEM_DEMO_ELEM_UNLINKED, R"("records":[{"id":1,"value":0,"empty":false,"next":null}],"cycles":[],)"
+                                          R"("unreachable":[{"id":2,"value":1,"empty":false,"next":null},)"},
+          broken{ELEM_DEMO_ELEM_LINKED_BACK, R"("unreachable":[{"id":10,"value":1,"empty":false,"next":9},)"}}) {
+        SCOPED_TRACE(b.program);
+        const scratch_dir dir;
+        run_options options;
+        options.args = {"--trace=" + dir.file("trace.jsonl")};
+        options.env = {"LC_ALL=C"};
+        const run_result r = run_program(b.program, options);
+        EXPECT_EQ(r.exit_code, 0);
+        const std::string trace = read_file(dir.file("trace.jsonl"));
+        EXPECT_TRUE(valid(trace));
+        EXPECT_TRUE(has(trace, b.shown)) << trace;
+        EXPECT_FALSE(has(trace, R"("id":0)")) << trace;
+    }
+}
+
 TEST(record, a_c_program_links_it_with_the_c_compiler_alone)
 {
     const scratch_dir dir;
