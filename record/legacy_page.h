@@ -39,7 +39,8 @@ public:
             std::memcpy(label_, s.names[0].called.data, s.names[0].called.size);
             label_[s.names[0].called.size] = '\0';
         }
-        if (!convert(s.reached, reached_) || !convert(s.unreachable, unreachable_) || !freed_.reserve(s.released_count + 1)) {
+        if (!convert(s.reached, reached_) || !convert(s.unreachable, unreachable_) ||
+            !freed_.reserve(s.released_count + 1)) {
             return;
         }
         for (std::size_t i = 0; i < s.released_count; ++i) {

@@ -66,7 +66,8 @@ void start()
         drawn.utf8 = record::utf8_named();
         drawn.width = record::width_of(STDERR_FILENO);
     }
-    const record::session::settings how{program_name(), false, false, nullptr, {"LISTS_DRAW", "LISTS_TRACE", "LISTS_PAGE"}};
+    const record::session::settings how{
+        program_name(), false, false, nullptr, {"LISTS_DRAW", "LISTS_TRACE", "LISTS_PAGE"}};
     if (!held.run.open(how, draw ? STDERR_FILENO : -1, drawn, paths)) {
         return;  // said; the program runs on without recording
     }

@@ -129,17 +129,17 @@ public:
             caption != nullptr ? caption : "",
             recorder_detail::bounded_length(caption != nullptr ? caption : "", caption_bytes + 4), caption_bytes);
         const ::record::step s{number_,
-                     {caption != nullptr ? caption : "", caption_size},
-                     {type.value_type, std::strlen(type.value_type)},
-                     names_.data(),
-                     names_.size(),
-                     {reached_.data(), reached_.size()},
-                     {unreachable_.data(), unreachable_.size()},
-                     freed_now_.data(),
-                     freed_now_.size(),
-                     allocation_failed_,
-                     cut,
-                     received};
+                               {caption != nullptr ? caption : "", caption_size},
+                               {type.value_type, std::strlen(type.value_type)},
+                               names_.data(),
+                               names_.size(),
+                               {reached_.data(), reached_.size()},
+                               {unreachable_.data(), unreachable_.size()},
+                               freed_now_.data(),
+                               freed_now_.size(),
+                               allocation_failed_,
+                               cut,
+                               received};
         if (cut) {
             cut_ = true;
         }
@@ -218,21 +218,14 @@ public:
                     complete = false;
                     break;
                 }
-                end_records_.at(n) = record{static_cast<long>(i + 1), value_of(e), e.empty, e.next, false,
-                                            false, false, false};
+                end_records_.at(n) =
+                    record{static_cast<long>(i + 1), value_of(e), e.empty, e.next, false, false, false, false};
                 end_reachable_.at(n) = e.mark == last_reached_ && last_reached_ != 0;
                 ++n;
             }
         }
-        const ::record::end e{how,
-                              status,
-                              signal,
-                              number_,
-                              {end_records_.data(), n},
-                              end_reachable_.data(),
-                              freed_total_,
-                              complete,
-                              received};
+        const ::record::end e{how,          status,   signal,  number_, {end_records_.data(), n}, end_reachable_.data(),
+                              freed_total_, complete, received};
         to.end(e);
     }
 
@@ -243,10 +236,10 @@ private:
 
     struct entry {
         const void* address;
-        long next;    // as last met
-        long mark;    // the step that last reached it
-        long chained; // the step whose unreachable chains took it
-        long pointed; // the step in which an unreachable record pointed at it
+        long next;     // as last met
+        long mark;     // the step that last reached it
+        long chained;  // the step whose unreachable chains took it
+        long pointed;  // the step in which an unreachable record pointed at it
         char shown[value_bytes];
         unsigned char shown_size;
         value_kind kind;
@@ -442,8 +435,7 @@ private:
     // list reached it. False when the step stops at its limit.
     bool walk(const shape& type, const void* first, long first_id)
     {
-        if (first == nullptr || first_id == 0 ||
-            entries_.at(static_cast<std::size_t>(first_id - 1)).mark == number_) {
+        if (first == nullptr || first_id == 0 || entries_.at(static_cast<std::size_t>(first_id - 1)).mark == number_) {
             return true;
         }
         const void* at = first;

@@ -43,7 +43,7 @@ template <class... Output> struct output_list {
     template <std::size_t... I> void steps(const step& s, bool drawn, bool on_streams, std::index_sequence<I...>)
     {
         ((active[I] && on_stream<Output>() == on_streams && (drawn || !on_stream<Output>()) ? std::get<I>(each).step(s)
-                                                                                              : void()),
+                                                                                            : void()),
          ...);
     }
     template <class O> static constexpr bool on_stream() { return std::is_same_v<O, pictures>; }
@@ -65,9 +65,9 @@ template <class... Output> struct output_list {
     }
 };
 
-using outputs = output_list<pictures,     // 0: the pictures, on a standard stream
-                            trace,        // 1: the trace, to a file
-                            legacy_page>; // 2: the page, to a file
+using outputs = output_list<pictures,      // 0: the pictures, on a standard stream
+                            trace,         // 1: the trace, to a file
+                            legacy_page>;  // 2: the page, to a file
 inline constexpr std::size_t pictures_output = 0;
 inline constexpr std::size_t trace_output = 1;
 inline constexpr std::size_t page_output = 2;
@@ -87,9 +87,9 @@ public:
 
     struct settings {
         const char* program;
-        bool records_streams;  // the three programs: the trace and the page hold what the streams received
-        bool reads_input;      // list_demo
-        decoder narration;     // null for a program whose standard error is UTF-8 or ASCII
+        bool records_streams;              // the three programs: the trace and the page hold what the streams received
+        bool reads_input;                  // list_demo
+        decoder narration;                 // null for a program whose standard error is UTF-8 or ASCII
         const char* names[outputs::size];  // how the user asked for each output (for the messages)
     };
 
@@ -269,8 +269,8 @@ public:
         recorder_.end(*this, ending::exited, status, 0, received);
         give_back_streams();
         say_failures();
-        const bool failed = outputs_.any_failed(std::make_index_sequence<outputs::size>()) || recorder_.out_of_memory() ||
-                            streams_lost();
+        const bool failed = outputs_.any_failed(std::make_index_sequence<outputs::size>()) ||
+                            recorder_.out_of_memory() || streams_lost();
         return failed && recorded_ ? 1 : status;
     }
 
@@ -286,8 +286,11 @@ public:
         }
         streams received{};
         if (how_.records_streams && recorded_) {
-            received = {true, {out_.copy().data(), out_.copy().size()}, {err_.copy().data(), err_.copy().size()},
-                        how_.reads_input, {in_.data(), in_.size()}};
+            received = {true,
+                        {out_.copy().data(), out_.copy().size()},
+                        {err_.copy().data(), err_.copy().size()},
+                        how_.reads_input,
+                        {in_.data(), in_.size()}};
         }
         recorder_.end(*this, ending::signalled, 0, signal, received);
     }
@@ -297,10 +300,7 @@ public:
     void (*before_end)(int signal) = nullptr;
 
 private:
-    static session*& active_session()
-    {
-        return current_;
-    }
+    static session*& active_session() { return current_; }
     static void end_by_signal(int signal)
     {
         session* s = current_;
@@ -314,8 +314,7 @@ private:
     }
 
     // Each file output gets what it needs; the first that cannot, or size.
-    template <std::size_t... I>
-    std::size_t prepare(const int (&fds)[outputs::size], std::index_sequence<I...> /*each*/)
+    template <std::size_t... I> std::size_t prepare(const int (&fds)[outputs::size], std::index_sequence<I...> /*each*/)
     {
         std::size_t unready = outputs::size;
         ((unready == outputs::size && I != pictures_output && fds[I] >= 0 && !std::get<I>(outputs_.each).prepare()

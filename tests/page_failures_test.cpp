@@ -105,11 +105,14 @@ TEST(record_files, a_refused_run_leaves_every_file_as_it_was)
         std::string said;               // after "NAME: "
     };
     const std::vector<refusal> refusals = {
-        {{"--trace=FOLDER/kept", "--page=FOLDER/no-such-folder/p.html"}, false,
+        {{"--trace=FOLDER/kept", "--page=FOLDER/no-such-folder/p.html"},
+         false,
          "nie moge otworzyc pliku 'FOLDER/no-such-folder/p.html': No such file or directory\n"},
-        {{"--trace=FOLDER/kept", "--page=FOLDER/kept"}, false,
+        {{"--trace=FOLDER/kept", "--page=FOLDER/kept"},
+         false,
          "ten sam plik podany dwa razy do zapisu przebiegu 'FOLDER/kept'\n"},
-        {{"--trace=FOLDER/new", "--page=FOLDER/./new"}, false,
+        {{"--trace=FOLDER/new", "--page=FOLDER/./new"},
+         false,
          "ten sam plik podany dwa razy do zapisu przebiegu 'FOLDER/./new'\n"},
         {{"--trace=/dev/stdout"}, false, "plik zapisu przebiegu jest standardowym strumieniem '/dev/stdout'\n"},
         {{"--page=/dev/stderr"}, false, "plik zapisu przebiegu jest standardowym strumieniem '/dev/stderr'\n"},

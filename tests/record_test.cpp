@@ -100,11 +100,12 @@ TEST(record, c_keeps_text_double_and_unsigned_values_and_a_second_list)
     const recorded r = run(C_LISTS, {"kinds"});
     EXPECT_EQ(r.result.exit_code, 0);
     EXPECT_TRUE(valid(r.trace));
-    for (const char* part :
-         {R"("value_type":"const char *","records":[{"id":1,"value":null,"empty":false,"next":2},{"id":2,"value":"ala")",
-          R"({"name":"second","id":3},{"name":"none","id":null})", R"("value":0.1,)", R"("value":-2.5,)",
-          R"("value":"Infinity")", R"("value":18446744073709551615,)", R"("value_type":"unsigned long")",
-          R"("value_type":"double")"}) {
+    for (
+        const char* part :
+        {R"("value_type":"const char *","records":[{"id":1,"value":null,"empty":false,"next":2},{"id":2,"value":"ala")",
+         R"({"name":"second","id":3},{"name":"none","id":null})", R"("value":0.1,)", R"("value":-2.5,)",
+         R"("value":"Infinity")", R"("value":18446744073709551615,)", R"("value_type":"unsigned long")",
+         R"("value_type":"double")"}) {
         EXPECT_TRUE(has(r.trace, part)) << part << "\n" << r.trace;
     }
 }
@@ -161,9 +162,11 @@ TEST(record, says_its_own_failures_once_and_keeps_the_exit_status)
         std::string said;
     };
     for (const failure& f :
-         {failure{"LISTS_TRACE=/no/such/folder/t", "c_lists: nie moge otworzyc pliku '/no/such/folder/t': No such file or directory\n"},
+         {failure{"LISTS_TRACE=/no/such/folder/t",
+                  "c_lists: nie moge otworzyc pliku '/no/such/folder/t': No such file or directory\n"},
           failure{"LISTS_TRACE=/dev/full", "c_lists: blad zapisu do pliku '/dev/full': No space left on device\n"},
-          failure{"LISTS_PAGE=/no/such/folder/p", "c_lists: nie moge otworzyc pliku '/no/such/folder/p': No such file or directory\n"}}) {
+          failure{"LISTS_PAGE=/no/such/folder/p",
+                  "c_lists: nie moge otworzyc pliku '/no/such/folder/p': No such file or directory\n"}}) {
         SCOPED_TRACE(f.variable);
         const recorded r = run(C_LISTS, {"reverse"}, {f.variable}, false);
         EXPECT_EQ(r.result.err, f.said);
