@@ -242,6 +242,10 @@ run_result run_shown(const std::string& command, const std::string& folder, bool
     const char* path = std::getenv("PATH");
     options.env = {"PATH=" + std::string(PROGRAM_FOLDERS) + ":" + (path != nullptr ? path : "/usr/bin:/bin"),
                    "LC_ALL=C.UTF-8", "COLUMNS"};
+    if (*LINK_FLAG != '\0') {
+        // A crash shown is the program's own, as without the sanitizers.
+        options.env.emplace_back("ASAN_OPTIONS=handle_segv=0:detect_leaks=0");
+    }
     if (installed) {
         options.env.insert(options.env.end(),
                            {"PKG_CONFIG_PATH=usr/" INSTALL_LIBDIR "/pkgconfig", "PKG_CONFIG_LIBDIR"});
@@ -335,7 +339,7 @@ std::string installed_tree()
 // The pages' commands are those of a user of the Debian package: they run
 // against an install of this build, seen as usr/ in their folder, its
 // pkg-config files found there; the objects of a sanitizer build link with
-// the sanitizers' runtime.
+// the sanitizers' runtime (and, for a C program, the C++ runtime).
 const std::string debian_libdir = "/usr/lib/x86_64-linux-gnu/";
 
 std::string against_this_build(std::string command)
@@ -346,7 +350,9 @@ std::string against_this_build(std::string command)
     if (*LINK_FLAG != '\0' && command.rfind("c++ ", 0) == 0) {
         command.insert(3, std::string(" ") + LINK_FLAG);
     } else if (*LINK_FLAG != '\0' && command.rfind("cc ", 0) == 0) {
+        // The sanitizers' checks of the library's C++ need the C++ runtime.
         command.insert(2, std::string(" ") + LINK_FLAG);
+        command += " -lstdc++";
     }
     return command;
 }
