@@ -48,27 +48,36 @@ TEST(page, that_cannot_be_opened_ends_the_run_before_it_starts)
     }
 }
 
-TEST(page, without_memory_for_its_steps_leaves_the_file_as_it_was)
+// The page needs no memory of its own, but the copies of the streams that
+// it shows do: wherever a mapping of the recorder's cannot be had, the run
+// says so once and fails, and the page is still a whole page.
+TEST(page, without_memory_is_whole_or_its_failure_is_said)
 {
-    const std::vector<std::string> failing = failing_inside("open_memstream");
-    if (failing.empty()) {
+    if (failing_inside("mmap").empty()) {
         GTEST_SKIP() << "the memory checker of this build owns the allocator";
     }
     for (const program& p : programs) {
-        SCOPED_TRACE(p.name);
-        // In the scratch folder, so that the message quotes the name as it
-        // is, whatever the temporary folder's path holds.
-        const scratch_dir dir;
-        write_file(dir.file("run.html"), "kept\n");
-        run_options options = options_with("run.html");
-        options.working_directory = dir.path();
-        options.env.insert(options.env.end(), failing.begin(), failing.end());
-        const run_result r = run_program(p.path, options);
-        EXPECT_EQ(r.err, std::string(p.name) + ": nie moge otworzyc pliku 'run.html': Cannot allocate memory\n");
-        EXPECT_EQ(r.out, "");
-        EXPECT_EQ(r.exit_code, 1);
-        EXPECT_EQ(r.input_consumed, 0);
-        EXPECT_EQ(read_file(dir.file("run.html")), "kept\n");
+        const std::string said = std::string(p.name) + ": brak pamieci na zapis przebiegu\n";
+        for (long call = 1;; ++call) {
+            SCOPED_TRACE(std::string(p.name) + ", mmap call " + std::to_string(call));
+            const scratch_dir dir;
+            run_options options = options_with(dir.file("run.html"));
+            const std::vector<std::string> failing = failing_inside("mmap:" + std::to_string(call));
+            options.env.insert(options.env.end(), failing.begin(), failing.end());
+            const run_result r = run_program(p.path, options);
+            ASSERT_EQ(r.signal, 0);
+            const std::string page = read_file(dir.file("run.html"));
+            EXPECT_EQ(page.substr(page.size() - 8), "</html>\n");
+            if (r.exit_code == 0) {
+                EXPECT_EQ(r.err.find(said), std::string::npos);
+                EXPECT_GT(call, 3);
+                break;
+            }
+            EXPECT_EQ(r.exit_code, 1);
+            const std::size_t at = r.err.find(said);
+            ASSERT_NE(at, std::string::npos) << r.err;
+            EXPECT_EQ(r.err.find(said, at + 1), std::string::npos) << "said more than once";
+        }
     }
 }
 
