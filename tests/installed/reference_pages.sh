@@ -258,5 +258,9 @@ diff <(echo "$declared") <(echo "$synopsis") >"$work/diff" ||
   fail "the C++ synopsis of lists-record.3 (>) and lists/record.h (<) differ:
 $(cat "$work/diff")"
 check_example lists-record
+# Its program is examples/reverse.c, from its first include on.
+diff <(sed -n '/^#include/,$p' "$LISTS_SOURCE/examples/reverse.c") "$work/lists-record/reverse.c" >"$work/diff" ||
+  fail "the example of lists-record.3 (>) is not examples/reverse.c (<):
+$(cat "$work/diff")"
 checked=$((checked + 1))
 echo "reference pages: $checked pages declare what their headers do, and their examples run as shown"
