@@ -39,6 +39,7 @@ inline bool grow(void** data, std::size_t* capacity, std::size_t wanted)
     size = rounded(size);
     void* got = nullptr;
     if (*data == nullptr) {
+        // cppcheck-suppress invalidFunctionArg ; an anonymous mapping takes no file
         got = ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     } else {
         got = ::mremap(*data, *capacity, size, MREMAP_MAYMOVE);

@@ -50,6 +50,7 @@ namespace recorder_detail {
 inline std::size_t bounded_length(const char* s, std::size_t limit)
 {
     std::size_t n = 0;
+    // cppcheck-suppress arrayIndexOutOfBoundsCond ; it stops at the string's end
     while (n < limit && s[n] != '\0') {
         ++n;
     }
@@ -417,8 +418,8 @@ private:
                 e.null_text = true;
                 show(e, "NULL", 4);
             } else {
-                const std::size_t limit = r.text_size < value_bytes + 4 ? r.text_size : value_bytes + 4;
-                show(e, r.text_value, recorder_detail::bounded_length(r.text_value, limit));
+                const std::size_t most = r.text_size < value_bytes + 4 ? r.text_size : value_bytes + 4;
+                show(e, r.text_value, recorder_detail::bounded_length(r.text_value, most));
                 if (r.text_size > value_bytes + 4 && e.shown_size == value_bytes &&
                     recorder_detail::bounded_length(r.text_value, value_bytes + 1) > value_bytes) {
                     e.cut = true;

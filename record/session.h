@@ -52,7 +52,8 @@ template <class... Output> struct output_list {
         ((active[I] && (!in_signal || safe<Output>()) ? std::get<I>(each).end(e) : void()), ...);
     }
     // An output may say that its end is not signal-safe (signal_safe false).
-    template <class O, class = void> struct declared_safe : std::true_type {};
+    template <class O, class = void> struct declared_safe : std::true_type {
+    };
     template <class O> struct declared_safe<O, std::void_t<decltype(O::signal_safe)>> {
         static constexpr bool value = O::signal_safe;
     };
@@ -63,9 +64,9 @@ template <class... Output> struct output_list {
     }
 };
 
-using outputs = output_list<pictures,      // 0: the pictures, on a standard stream
-                            trace,         // 1: the trace, to a file
-                            page>;         // 2: the page, to a file
+using outputs = output_list<pictures,  // 0: the pictures, on a standard stream
+                            trace,     // 1: the trace, to a file
+                            page>;     // 2: the page, to a file
 inline constexpr std::size_t pictures_output = 0;
 inline constexpr std::size_t trace_output = 1;
 inline constexpr std::size_t page_output = 2;
@@ -313,6 +314,7 @@ private:
     template <std::size_t... I> std::size_t prepare(const int (&fds)[outputs::size], std::index_sequence<I...> /*each*/)
     {
         std::size_t unready = outputs::size;
+        // cppcheck-suppress knownConditionTrueFalse ; it changes within the fold
         ((unready == outputs::size && I != pictures_output && fds[I] >= 0 && !prepared(std::get<I>(outputs_.each))
               ? void(unready = I)
               : void()),

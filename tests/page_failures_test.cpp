@@ -159,7 +159,7 @@ TEST(record_files, a_refused_run_leaves_every_file_as_it_was)
 }
 
 // A run that a signal stops leaves a trace of whole lines that ends by the
-// signal, and the signal's exit status.
+// signal, and a whole page that shows its step and the signal.
 TEST(record_files, a_run_stopped_by_a_signal_ends_its_trace_by_it)
 {
     for (const char* signal : {"INT", "TERM", "HUP"}) {
@@ -167,14 +167,19 @@ TEST(record_files, a_run_stopped_by_a_signal_ends_its_trace_by_it)
         const scratch_dir dir;
         run_options options;
         // list_demo waits for its input, which never comes, until the signal.
-        options.args = {"-c", std::string("sleep 5 | timeout -s ") + signal + " 0.3 \"$0\" --trace=\"$1\"; echo $?",
-                        LIST_DEMO, dir.file("trace.jsonl")};
+        options.args = {
+            "-c", std::string("sleep 5 | timeout -s ") + signal + " 0.3 \"$0\" --trace=\"$1\" --page=\"$2\"; echo $?",
+            LIST_DEMO, dir.file("trace.jsonl"), dir.file("run.html")};
         options.without_memcheck = true;
         const run_result r = run_program("/bin/sh", options);
         EXPECT_EQ(r.out, "Podaj costam:124\n");
         const std::string trace = read_file(dir.file("trace.jsonl"));
         EXPECT_NE(trace.find(R"({"type":"end","status":null,"signal":)"), std::string::npos) << trace;
         EXPECT_EQ(trace.back(), '\n');
+        const std::string page = read_file(dir.file("run.html"));
+        EXPECT_NE(page.find(std::string("SIG") + signal), std::string::npos);
+        EXPECT_NE(page.find("id=\"krok-1\""), std::string::npos);
+        EXPECT_EQ(page.substr(page.size() - 8), "</html>\n");
     }
 }
 

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <string>
 #include <vector>
@@ -54,6 +55,14 @@ recorded run(const char* program, const std::vector<std::string>& args, std::vec
     return ::testing::AssertionFailure() << r.err << trace;
 }
 
+// A sanitizer build catches the crash itself, owns the allocator and needs
+// its runtime in every link.
+#ifdef LISTS_SANITIZED
+constexpr bool sanitized = true;
+#else
+constexpr bool sanitized = false;
+#endif
+
 bool has(const std::string& text, const std::string& part)
 {
     return text.find(part) != std::string::npos;
@@ -61,11 +70,7 @@ bool has(const std::string& text, const std::string& part)
 
 std::size_t lines(const std::string& text)
 {
-    std::size_t n = 0;
-    for (const char c : text) {
-        n += c == '\n' ? 1 : 0;
-    }
-    return n;
+    return static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
 }
 
 TEST(record, c_names_each_pointer_and_says_a_null_one)
@@ -142,6 +147,10 @@ TEST(record, cpp_forms_read_the_delivered_classes_and_any_class)
     EXPECT_TRUE(has(m.trace, R"("value_type":"float","records":[{"id":3,"value":0.5,"empty":false,"next":4},)"
                              R"({"id":4,"value":2.5,)"))
         << m.trace;
+    const recorded c = run(CPP_LISTS, {"macro"});
+    EXPECT_TRUE(valid(c.trace));
+    EXPECT_TRUE(has(c.trace, R"("value_type":"unsigned int","records":[{"id":1,"value":5,"empty":false,"next":2},)"))
+        << c.trace;
 }
 
 TEST(record, without_a_variable_writes_nothing_of_its_own)
@@ -177,8 +186,16 @@ TEST(record, says_its_own_failures_once_and_keeps_the_exit_status)
 
 TEST(record, a_crash_leaves_whole_lines_and_the_end_by_its_signal)
 {
-    const recorded r = run(C_LISTS, {"crash", "4"});
+    if (sanitized) {
+        GTEST_SKIP() << "a sanitizer build";
+    }
+    const scratch_dir dir;
+    const recorded r = run(C_LISTS, {"crash", "4"}, {"LISTS_PAGE=" + dir.file("run.html")});
     EXPECT_EQ(r.result.signal, SIGSEGV);
+    const std::string page = read_file(dir.file("run.html"));
+    EXPECT_NE(page.find("id=\"krok-4\""), std::string::npos);
+    EXPECT_NE(page.find("SIGSEGV"), std::string::npos);
+    EXPECT_EQ(page.substr(page.size() - 8), "</html>\n");
     EXPECT_TRUE(valid(r.trace));
     EXPECT_EQ(lines(r.trace), 6U) << r.trace;
     EXPECT_TRUE(has(r.trace, R"({"type":"step","step":4,)"));
@@ -216,6 +233,9 @@ TEST(record, exit_without_its_end_leaves_whole_lines)
 
 TEST(record, takes_none_of_the_programs_allocations)
 {
+    if (sanitized) {
+        GTEST_SKIP() << "a sanitizer build";
+    }
     const auto counted = [](const std::string& variable) {
         const scratch_dir dir;
         run_options options;
@@ -232,6 +252,7 @@ TEST(record, takes_none_of_the_programs_allocations)
     EXPECT_NE(plain, "");
     EXPECT_EQ(counted("LISTS_DRAW="), plain);
     EXPECT_EQ(counted("LISTS_TRACE="), plain);
+    EXPECT_EQ(counted("LISTS_PAGE="), plain);
 }
 
 // elem_demo linked with an elem module whose insert_after returns e without
@@ -263,6 +284,9 @@ TEST(record, elem_demo_with_a_broken_elem_module_gives_a_trace_that_validates)
 
 TEST(record, a_c_program_links_it_with_the_c_compiler_alone)
 {
+    if (sanitized) {
+        GTEST_SKIP() << "a sanitizer build";
+    }
     const scratch_dir dir;
     run_options build;
     build.args = {"-std=c11", "-I", RECORD_INCLUDE, C_SOURCE, RECORD_LIBRARY, "-o", dir.file("c_lists")};

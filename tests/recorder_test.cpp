@@ -32,10 +32,10 @@ struct kept {
         std::string s;
         for (std::size_t i = 0; i < rs.count; ++i) {
             const record::record& r = rs.first[i];
-            s += (r.first_of_list && i > 0 ? " | "
-                  : i > 0                  ? " "
-                                           : "") +
-                 std::to_string(r.id) + ":" + std::string(r.held.shown.data, r.held.shown.size) + ">" +
+            if (i > 0) {
+                s += r.first_of_list ? " | " : " ";
+            }
+            s += std::to_string(r.id) + ":" + std::string(r.held.shown.data, r.held.shown.size) + ">" +
                  std::to_string(r.next) + (r.back ? "!" : "") + (r.is_new ? "+" : "") + (r.link_changed ? "~" : "");
         }
         return s;
@@ -68,6 +68,7 @@ TEST(recorder, walks_each_list_once_in_link_order)
     const record::root roots[] = {{"head", &a}, {"q", &other}, {"p", &b}, {"none", nullptr}};
     r.step(nodes, "Krok", roots, 4, out);
     EXPECT_EQ(out.steps.back(), "head=1 q=4 p=2 none=0 [1:1>2+ 2:2>3+ 3:3>0+ | 4:9>2!+] unreachable [] freed ");
+    // cppcheck-suppress unreadVariable ; read by the step through roots
     c.next = &a;  // a cycle
     r.step(nodes, "Krok", roots, 1, out);
     EXPECT_EQ(out.steps.back(), "head=1 [1:1>2 2:2>3 3:3>1!~] unreachable [4:9>2!] freed ");
@@ -85,6 +86,7 @@ TEST(recorder, keeps_the_unreachable_as_last_met_and_says_the_freed)
     r.allocated(&c);
     const record::root head[] = {{"head", &a}};
     r.step(nodes, "Krok", head, 1, out);
+    // cppcheck-suppress unreadVariable ; what the recorder must not read
     b.value = 20;  // never read again once nothing reaches it
     const record::root from_c[] = {{"head", &c}};
     r.freed(&a);

@@ -25,13 +25,36 @@ struct word {
     struct word *next;
 };
 struct real {
-    double value;
-    struct real *next;
+    double value;      /* cppcheck-suppress unusedStructMember ; read through real_type() */
+    struct real *next; /* cppcheck-suppress unusedStructMember */
 };
 struct count {
-    unsigned long value;
-    struct count *next;
+    unsigned long value; /* cppcheck-suppress unusedStructMember ; read through count_type() */
+    struct count *next;  /* cppcheck-suppress unusedStructMember */
 };
+
+/* The record types, described once each (LISTS_TYPE's null pointers are
+ * never dereferenced: they stand in sizeof and _Generic alone). */
+static struct lists_type node_type(void)
+{
+    /* cppcheck-suppress [nullPointer,internalAstError] */
+    return LISTS_TYPE(struct node, next, value);
+}
+static struct lists_type word_type(void)
+{
+    /* cppcheck-suppress [nullPointer,internalAstError] */
+    return LISTS_TYPE(struct word, next, value);
+}
+static struct lists_type real_type(void)
+{
+    /* cppcheck-suppress [nullPointer,internalAstError] */
+    return LISTS_TYPE(struct real, next, value);
+}
+static struct lists_type count_type(void)
+{
+    /* cppcheck-suppress [nullPointer,internalAstError] */
+    return LISTS_TYPE(struct count, next, value);
+}
 
 static struct node *push(struct node *head, int value)
 {
@@ -49,7 +72,7 @@ static struct node *built(void)
     struct node *head = NULL;
     for (int v = 3; v >= 1; --v) {
         head = push(head, v);
-        lists_step(LISTS_TYPE(struct node, next, value), "Po dodaniu", "head", head, (char *)NULL);
+        lists_step(node_type(), "Po dodaniu", "head", head, (char *)NULL);
     }
     return head;
 }
@@ -63,7 +86,7 @@ static struct node *reversed(struct node *head)
         cur->next = prev;
         prev = cur;
         cur = next;
-        lists_step(LISTS_TYPE(struct node, next, value), "Po kroku odwracania", "prev", prev, "cur", cur,
+        lists_step(node_type(), "Po kroku odwracania", "prev", prev, "cur", cur,
                    (char *)NULL);
     }
     return prev;
@@ -77,7 +100,7 @@ static void release(struct node *head)
         free(head);
         head = next;
     }
-    lists_step(LISTS_TYPE(struct node, next, value), "Po zwolnieniu", "head", (struct node *)NULL, (char *)NULL);
+    lists_step(node_type(), "Po zwolnieniu", "head", (struct node *)NULL, (char *)NULL);
 }
 
 static volatile sig_atomic_t handled = 0;
@@ -102,14 +125,14 @@ int main(int argc, char **argv)
         struct word w2 = {"kot", NULL};
         struct word w1 = {"ala", &w2};
         struct word w0 = {NULL, &w1};
-        lists_step(LISTS_TYPE(struct word, next, value), "Slowa", "first", &w0, "second", &w2, "none",
+        lists_step(word_type(), "Slowa", "first", &w0, "second", &w2, "none",
                    (struct word *)NULL, (char *)NULL);
         struct real r1 = {-2.5, NULL};
         struct real r0 = {0.1, &r1};
         struct real apart = {1e300 * 1e300, NULL};
-        lists_step(LISTS_TYPE(struct real, next, value), "Liczby", "a", &r0, "b", &apart, (char *)NULL);
+        lists_step(real_type(), "Liczby", "a", &r0, "b", &apart, (char *)NULL);
         struct count c0 = {18446744073709551615UL, NULL};
-        lists_step(LISTS_TYPE(struct count, next, value), "Licznik", "c", &c0, (char *)NULL);
+        lists_step(count_type(), "Licznik", "c", &c0, (char *)NULL);
         return 0;
     }
     if (strcmp(what, "cycle") == 0) {
@@ -117,7 +140,7 @@ int main(int argc, char **argv)
         struct node b = {2, &c};
         struct node a = {1, &b};
         c.next = &a;
-        lists_step(LISTS_TYPE(struct node, next, value), "Cykl", "head", &a, "p", &b, (char *)NULL);
+        lists_step(node_type(), "Cykl", "head", &a, "p", &b, (char *)NULL);
         return 0;
     }
     if (strcmp(what, "crash") == 0) {
@@ -126,10 +149,11 @@ int main(int argc, char **argv)
         for (int i = 1;; ++i) {
             if (i > steps) {
                 head = NULL;
-                printf("%d\n", head->value); /* the crash */
+                /* cppcheck-suppress nullPointer ; the crash */
+                printf("%d\n", head->value);
             }
             head = push(head, i);
-            lists_step(LISTS_TYPE(struct node, next, value), "Po dodaniu", "head", head, (char *)NULL);
+            lists_step(node_type(), "Po dodaniu", "head", head, (char *)NULL);
         }
     }
     if (strcmp(what, "signal") == 0) {
@@ -140,9 +164,9 @@ int main(int argc, char **argv)
     }
     if (strcmp(what, "handler") == 0) {
         struct node *head = push(NULL, 1);
-        lists_step(LISTS_TYPE(struct node, next, value), "Jeden", "head", head, (char *)NULL);
+        lists_step(node_type(), "Jeden", "head", head, (char *)NULL);
         signal(SIGTERM, own_handler);
-        lists_step(LISTS_TYPE(struct node, next, value), "Dwa", "head", head, (char *)NULL);
+        lists_step(node_type(), "Dwa", "head", head, (char *)NULL);
         raise(SIGTERM);
         return handled ? 5 : 6;
     }
