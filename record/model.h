@@ -45,13 +45,13 @@ struct value {
 struct record {
     long id;
     value held;
-    bool empty;         // holds no value: a node of wenzel whose value is 0, a record of kind none
-    long next;          // the successor's id, 0 for none
-    bool back;          // the link goes to a record drawn before in this step (a cycle, or into another list):
-                        // not followed
-    bool first_of_list; // the first record of a list that a name starts
-    bool is_new;        // met for the first time in this step
-    bool link_changed;  // met before, with another successor (or none) then
+    bool empty;          // holds no value: a node of wenzel whose value is 0, a record of kind none
+    long next;           // the successor's id, 0 for none
+    bool back;           // the link goes to a record drawn before in this step (a cycle, or into another list):
+                         // not followed
+    bool first_of_list;  // the first record of a list that a name starts
+    bool is_new;         // met for the first time in this step
+    bool link_changed;   // met before, with another successor (or none) then
 };
 
 struct records {
@@ -78,22 +78,22 @@ struct freed {
 // (a program of a user's own, through the library).
 struct streams {
     bool recorded;
-    text out;     // standard output, in UTF-8
-    text err;     // standard error, in UTF-8
+    text out;  // standard output, in UTF-8
+    text err;  // standard error, in UTF-8
     bool reads_input;
-    text in;      // the input consumed, byte for byte
+    text in;  // the input consumed, byte for byte
 };
 
 struct step {
-    long number;             // from 1
-    text caption;            // UTF-8, as the program gave it (cut at caption_bytes)
-    text value_type;         // the type of the values as C spells it: "int", "unsigned long", "double", "char *"
-    const name* names;       // in the order given
+    long number;        // from 1
+    text caption;       // UTF-8, as the program gave it (cut at caption_bytes)
+    text value_type;    // the type of the values as C spells it: "int", "unsigned long", "double", "char *"
+    const name* names;  // in the order given
     std::size_t name_count;
-    records reached;         // every record that the names reach, each once, list after list, each in link order
-    records unreachable;     // met in an earlier step, reached by no name now and not released: as last met,
-                             // chain after chain, in the order of their ids
-    const freed* released;   // released since the step before (said by the program), in the order said
+    records reached;        // every record that the names reach, each once, list after list, each in link order
+    records unreachable;    // met in an earlier step, reached by no name now and not released: as last met,
+                            // chain after chain, in the order of their ids
+    const freed* released;  // released since the step before (said by the program), in the order said
     std::size_t released_count;
     bool allocation_failed;  // an allocation of the step failed (said by the program)
     bool cut;                // the step met more than record_limit records and stopped there
@@ -102,8 +102,8 @@ struct step {
 
 inline constexpr std::size_t caption_bytes = 1024;
 inline constexpr std::size_t name_bytes = 64;
-inline constexpr std::size_t name_limit = 64;           // named pointers a step
-inline constexpr std::size_t record_limit = 1000000;    // records a step
+inline constexpr std::size_t name_limit = 64;         // named pointers a step
+inline constexpr std::size_t record_limit = 1000000;  // records a step
 
 // How a run ended.
 enum class ending : unsigned char {
@@ -113,14 +113,14 @@ enum class ending : unsigned char {
 
 struct end {
     ending how;
-    int status;              // for exited
-    int signal;              // for signalled
-    long steps;              // how many steps were recorded
-    records allocated;       // every record still allocated (met, and not said released), as last met, by id
-    const bool* reachable;   // for each of them: reached by a name in the last step
-    long freed;              // how many records were released during the run
-    bool complete;           // false when the recorder lost part of the run (no memory) or met too many records
-    streams received;        // what the streams received after the last step
+    int status;             // for exited
+    int signal;             // for signalled
+    long steps;             // how many steps were recorded
+    records allocated;      // every record still allocated (met, and not said released), as last met, by id
+    const bool* reachable;  // for each of them: reached by a name in the last step
+    long freed;             // how many records were released during the run
+    bool complete;          // false when the recorder lost part of the run (no memory) or met too many records
+    streams received;       // what the streams received after the last step
 };
 
 }  // namespace record

@@ -21,6 +21,9 @@
 #ifndef LISTS_RECORD_H
 #define LISTS_RECORD_H
 
+/* The C part keeps the style of C. */
+/* clang-format off */
+
 #include <stddef.h>
 
 #ifdef __cplusplus
@@ -87,12 +90,14 @@ void lists_freed(const void *record);
 
 #else /* C++ */
 
+/* clang-format on */
+
 /* In C++ the same macro gives the same description, for a record type of
  * standard layout. lists::step (below) takes classes whose members are
  * private, through their accessors. */
-#define LISTS_TYPE(TYPE, LINK, VALUE)                                                                          \
-    (::lists::detail::describe<TYPE, decltype(::lists::detail::member_of<TYPE>().LINK),                         \
-                               decltype(::lists::detail::member_of<TYPE>().VALUE)>(offsetof(TYPE, LINK),        \
+#define LISTS_TYPE(TYPE, LINK, VALUE)                                                                                  \
+    (::lists::detail::describe<TYPE, decltype(::lists::detail::member_of<TYPE>().LINK),                                \
+                               decltype(::lists::detail::member_of<TYPE>().VALUE)>(offsetof(TYPE, LINK),               \
                                                                                    offsetof(TYPE, VALUE)))
 
 #include <cstddef>
