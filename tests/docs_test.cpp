@@ -242,6 +242,10 @@ run_result run_shown(const std::string& command, const std::string& folder, bool
     const char* path = std::getenv("PATH");
     options.env = {"PATH=" + std::string(PROGRAM_FOLDERS) + ":" + (path != nullptr ? path : "/usr/bin:/bin"),
                    "LC_ALL=C.UTF-8", "COLUMNS"};
+    if (*LINK_FLAG != '\0') {
+        // A crash shown is the program's own, as without the sanitizers.
+        options.env.emplace_back("ASAN_OPTIONS=handle_segv=0:detect_leaks=0");
+    }
     if (installed) {
         options.env.insert(options.env.end(),
                            {"PKG_CONFIG_PATH=usr/" INSTALL_LIBDIR "/pkgconfig", "PKG_CONFIG_LIBDIR"});
@@ -335,7 +339,7 @@ std::string installed_tree()
 // The pages' commands are those of a user of the Debian package: they run
 // against an install of this build, seen as usr/ in their folder, its
 // pkg-config files found there; the objects of a sanitizer build link with
-// the sanitizers' runtime.
+// the sanitizers' runtime (and, for a C program, the C++ runtime).
 const std::string debian_libdir = "/usr/lib/x86_64-linux-gnu/";
 
 std::string against_this_build(std::string command)
@@ -345,6 +349,10 @@ std::string against_this_build(std::string command)
     }
     if (*LINK_FLAG != '\0' && command.rfind("c++ ", 0) == 0) {
         command.insert(3, std::string(" ") + LINK_FLAG);
+    } else if (*LINK_FLAG != '\0' && command.rfind("cc ", 0) == 0) {
+        // The sanitizers' checks of the library's C++ need the C++ runtime.
+        command.insert(2, std::string(" ") + LINK_FLAG);
+        command += " -lstdc++";
     }
     return command;
 }
@@ -1502,6 +1510,53 @@ const std::vector<claim>& trace_page_claims()
     return all;
 }
 
+// The examples of the library, run as the README says: each variable does
+// what it says, and the crash ends by its signal after its fourth step.
+run_result example_run(const char* path, const std::vector<std::string>& env)
+{
+    run_options options;
+    options.env = env;
+    options.env.insert(options.env.end(), {"LC_ALL=C.UTF-8", "ASAN_OPTIONS=handle_segv=0:detect_leaks=0"});
+    options.without_memcheck = true;  // the crash is the example's own
+    return run_program(path, options);
+}
+
+void crash_after_fourth_step(const char* /*unused*/)
+{
+    const scratch_dir dir;
+    const run_result r = example_run(CRASH, {"LISTS_TRACE=" + dir.file("run.jsonl")});
+    EXPECT_EQ(r.signal, SIGSEGV);
+    const std::string trace = read_file(dir.file("run.jsonl"));
+    EXPECT_EQ(count_of(trace, "{\"type\":\"step\""), 4) << trace;
+    EXPECT_NE(trace.find("\"status\":null,\"signal\":11"), std::string::npos) << trace;
+}
+
+void draws_each_step(const char* /*unused*/)
+{
+    EXPECT_EQ(example_run(REVERSE, {"LISTS_DRAW"}).err, "");
+    const run_result r = example_run(REVERSE, {"LISTS_DRAW=1"});
+    EXPECT_EQ(r.exit_code, 0);
+    EXPECT_EQ(r.out, example_run(REVERSE, {"LISTS_DRAW"}).out);
+    EXPECT_NE(r.err.find("Po odwróceniu:\n"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("cur = NULL\n"), std::string::npos) << r.err;
+}
+
+void traces_each_step(const char* /*unused*/)
+{
+    const scratch_dir dir;
+    EXPECT_EQ(example_run(REVERSE, {"LISTS_TRACE=" + dir.file("run.jsonl")}).exit_code, 0);
+    EXPECT_EQ(read_file(dir.file("run.jsonl")).rfind("{\"type\":\"run\",\"format\":\"lists-trace\",", 0), 0U);
+}
+
+void pages_each_step(const char* /*unused*/)
+{
+    const scratch_dir dir;
+    EXPECT_EQ(example_run(REVERSE, {"LISTS_PAGE=" + dir.file("run.html")}).exit_code, 0);
+    const std::string page = read_file(dir.file("run.html"));
+    EXPECT_NE(page.find("Po odwróceniu"), std::string::npos);
+    EXPECT_EQ(page.substr(page.size() - 8), "</html>\n");
+}
+
 const std::vector<claim>& readme_claims()
 {
     static const std::vector<claim> all = {
@@ -1516,6 +1571,7 @@ const std::vector<claim>& readme_claims()
         {"README", "the second builds and runs every test", second_command},
         {"README", "eight at a time", eight_jobs},
         {"README", "Folders and programs are 0755 and other files 0644", install_modes},
+        {"README", "after its fourth step", crash_after_fourth_step},
     };
     return all;
 }
@@ -1734,6 +1790,9 @@ const std::map<std::string, check>& variable_checks()
              two_golden_tests(path);
          }},
         {"PKG_CONFIG_PATH", [](const char*) {}},
+        {"LISTS_DRAW", draws_each_step},
+        {"LISTS_TRACE", traces_each_step},
+        {"LISTS_PAGE", pages_each_step},
         // Read by the packaging, which .ci/reproducible and .ci/packages
         // check outside this suite: here, that the packaging reads it.
         {"SOURCE_DATE_EPOCH",
@@ -1839,6 +1898,8 @@ const std::map<std::string, const char*> made_programs = {
     {"elem_demo_linked", ELEM_DEMO},
     {"elem_demo", ELEM_DEMO},
     {"app", WENZEL_CLIENT},
+    {"reverse", REVERSE},
+    {"insert_after", INSERT_AFTER},
 };
 
 struct block_command {

@@ -60,7 +60,14 @@ RUNS = {
     "no_end": ("page_driver", ["no-end"], b"", {}),
     "fifo": ("page_driver", ["edges"], b"", {}),
     "traced": ("page_driver", ["traced"], b"", {}),
+    # The examples of the recording library, which take their files from
+    # LISTS_PAGE and LISTS_TRACE; the crash ends by SIGSEGV after its fourth
+    # step.
+    "reverse": ("reverse", [], b"", {}),
+    "insert_after": ("insert_after", [], b"", {}),
+    "crash": ("crash", [], b"", {}),
 }
+EXAMPLES = ("reverse", "insert_after", "crash")
 # How each run of page_driver ends: its status (a negative one is the
 # signal's) and its steps, at least.
 ENDINGS = {"edges": (0, 7), "signal": (-11, 4), "interrupted": (-14, 5), "no_end": (0, 3), "fifo": (0, 7),
@@ -157,24 +164,32 @@ def make_page(case, programs, folder):
     name, args, stdin, env = RUNS[case]
     # In a sanitizer build, the leaks that elem_demo makes by design are the
     # memory tests' concern, not a difference of the streams.
-    env = dict(env, ASAN_OPTIONS="detect_leaks=0")
+    # The crash of an example is its own, not a sanitizer's.
+    env = dict(env, ASAN_OPTIONS="detect_leaks=0:handle_segv=0")
+    env = {k: v for k, v in dict(os.environ, **env).items() if not k.startswith("LISTS_")}
     page = os.path.join(folder, "przebieg ż " + case + ".html")
     trace = os.path.join(folder, case + ".jsonl")
-    command = [programs[name]]
+
+    def recorded(page_file, trace_file=None):
+        """The command and environment of a run that writes these files."""
+        if name in EXAMPLES:
+            files = dict(LISTS_PAGE=page_file, **({"LISTS_TRACE": trace_file} if trace_file else {}))
+            return [programs[name], *args], dict(env, **files)
+        options = ["--page=" + page_file] + (["--trace=" + trace_file] if trace_file else [])
+        return [programs[name], *args, *options], env
     if name == "page_driver":
-        command += args + [page] + ([trace] if case == "traced" else [])
+        command, run_env = [programs[name], *args, page] + ([trace] if case == "traced" else []), env
     else:
-        command += args + ["--page=" + page, "--trace=" + trace]
+        command, run_env = recorded(page, trace)
     if case == "fifo":
         # Written into a FIFO, the page is the same bytes as into a file.
         os.mkfifo(page + ".fifo")
-        writer = subprocess.Popen(command[:-1] + [page + ".fifo"], stderr=subprocess.PIPE)
+        writer = subprocess.Popen(command[:-1] + [page + ".fifo"], stderr=subprocess.PIPE, env=run_env)
         with open(page + ".fifo", "rb") as f:
             through = f.read()
         writer.wait()
         check(writer.returncode == 0, "fifo: page_driver failed: %r" % writer.stderr.read())
-    run = subprocess.run(command, input=stdin, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
-                         env=dict(os.environ, **env))
+    run = subprocess.run(command, input=stdin, stdout=subprocess.PIPE, stderr=subprocess.PIPE, env=run_env)
     check(os.path.exists(page), "%s wrote no page (status %d): %r" % (case, run.returncode, run.stderr[-500:]))
     if case == "fifo":
         with open(page, "rb") as f:
@@ -183,14 +198,15 @@ def make_page(case, programs, folder):
         check(run.returncode == ENDINGS[case][0], "%s: page_driver ended with %d, not %d: %r"
               % (case, run.returncode, ENDINGS[case][0], run.stderr[-500:]))
     if name != "page_driver":
-        # The streams and the status of a run with --page alone are those
+        # The streams and the status of a run with the page alone are those
         # of the run without it.
-        def streams(*options):
-            done = subprocess.run([programs[name], *args, *options], input=stdin, stdout=subprocess.PIPE,
-                                  stderr=subprocess.PIPE, env=dict(os.environ, **env))
+        def streams(command, run_env):
+            done = subprocess.run(command, input=stdin, stdout=subprocess.PIPE, stderr=subprocess.PIPE, env=run_env)
             return done.returncode, done.stdout, done.stderr
-        check(streams("--page=" + os.path.join(folder, "alone.html")) == streams(),
-              "%s: the streams or the status with --page differ from those without it" % case)
+        check(streams(*recorded(os.path.join(folder, "alone.html"))) == streams([programs[name], *args], env),
+              "%s: the streams or the status with the page differ from those without it" % case)
+        if case == "crash":
+            check(run.returncode == -11, "crash ended with %d, not by SIGSEGV" % run.returncode)
     lines = []
     if os.path.exists(trace):
         with open(trace, encoding="utf-8") as f:
