@@ -328,10 +328,12 @@ inline std::optional<difference> first_difference(const trace& expected, const t
         const std::string where = "w kroku " + std::to_string(n) + " ";
         if (common < expected.steps.size()) {
             const std::string a = "krok " + detail::quoted(expected.steps[common].caption, ascii);
-            return difference{n, "steps", a, "koniec krokow", where + "powinien byc " + a + ", a krokow juz nie ma"};
+            const std::string b = detail::how_it_ended(got.ending);
+            return difference{n, "steps", a, b, where + "powinien byc " + a + ", a przebieg sie skonczyl: " + b};
         }
+        const std::string a = detail::how_it_ended(expected.ending);
         const std::string b = "krok " + detail::quoted(got.steps[common].caption, ascii);
-        return difference{n, "steps", "koniec krokow", b, where + "krokow powinno juz nie byc, jest " + b};
+        return difference{n, "steps", a, b, where + "przebieg powinien sie skonczyc: " + a + ", jest " + b};
     }
     return detail::ends_differ(expected.ending, got.ending, skip, ascii);
 }

@@ -130,7 +130,8 @@ std::optional<compare::trace> trace_of(const char* path, bool ascii)
 {
     const compare::file_text file = compare::read_whole(path);
     if (file.error != 0) {
-        options_detail::name_argument(program, "nie moge odczytac pliku", path, std::strerror(file.error));
+        options_detail::name_argument(program, file.opened ? "nie moge odczytac pliku" : "nie moge otworzyc pliku",
+                                      path, std::strerror(file.error));
         return std::nullopt;
     }
     try {
@@ -140,7 +141,7 @@ std::optional<compare::trace> trace_of(const char* path, bool ascii)
         if (why.size() > 120) {
             why.replace(117, std::string::npos, "...");
         }
-        options_detail::name_argument(program, "to nie przebieg w wersji 2:", path, why.c_str());
+        options_detail::name_argument(program, "plik", path, why.c_str());
         return std::nullopt;
     }
 }

@@ -359,6 +359,7 @@ constexpr int format_version = 2;
 struct file_text {
     std::string text;
     int error = 0;
+    bool opened = false;  // whether the error is one of reading
 };
 
 inline file_text read_whole(const std::string& path)
@@ -369,6 +370,7 @@ inline file_text read_whole(const std::string& path)
         f.error = errno;
         return f;
     }
+    f.opened = true;
     char buffer[65536];
     for (;;) {
         const ssize_t n = ::read(fd, buffer, sizeof buffer);
