@@ -5,11 +5,10 @@
 // --page record every value given and the teardown.
 #include "charset.h"
 #include "console.h"
-#include "draw.h"
 #include "messages.h"
 #include "options.h"
 #include "polish.h"
-#include "steps.h"
+#include "recording.h"
 #include "wenzel.h"
 
 #include <unistd.h>
@@ -21,20 +20,14 @@
 
 namespace {
 
-draw::shown show(const wenzel& w)
-{
-    return {w.get_val() == 0, w.get_val()};
-}
-
-const wenzel* next(const wenzel& w)
-{
-    return w.get_next();
-}
-
-held<wenzel> from(const wenzel* root)
-{
-    return {draw::chain<wenzel>{root, show, next}};
-}
+// The nodes as the recording reads them: a node holding 0 is empty.
+const record::shape nodes{
+    [](const void* n, const void* /*context*/) -> const void* { return static_cast<const wenzel*>(n)->get_next(); },
+    [](const void* n, const void* /*context*/, record::reading& value) {
+        value.signed_value = static_cast<const wenzel*>(n)->get_val();
+        value.empty = value.signed_value == 0;
+    },
+    nullptr, record::value_kind::signed_integer, "int"};
 
 std::size_t length(const wenzel& root)
 {
@@ -136,8 +129,8 @@ int main(int argc, char** argv)
     if (given.draw || given.trace != nullptr || given.page != nullptr) {
         narrated = narration_encoding(STDERR_FILENO);
     }
-    steps run;
-    if (!run.start(given, {"chain_demo", "korzen", narrated_in_utf8, false, narration_in_utf8})) {
+    record::session run;
+    if (!recording::start(run, given, {"chain_demo", true, false, narration_in_utf8, {}}, narrated_in_utf8)) {
         return 1;
     }
 
@@ -154,7 +147,7 @@ int main(int argc, char** argv)
             if (passes_on && length(root) == before) {
                 run.allocation_failed();
             }
-            run.step({"Po set_val(", counter, ")"}, from(&root));
+            recording::step(run, nodes, {"Po set_val(", counter, ")"}, {{"korzen", &root}});
         }
         // Each node releases its successor; the root itself is not allocated.
         for (const wenzel* w = root.get_next(); w != nullptr; w = w->get_next()) {
@@ -162,6 +155,6 @@ int main(int argc, char** argv)
         }
         run.ended(&root);
     }
-    run.step("Po rozebraniu lancucha", from(nullptr), false);
+    recording::step(run, nodes, "Po rozebraniu lancucha", {{"korzen", nullptr}}, false);
     return run.finish(exit_status(0));
 }

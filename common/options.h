@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
+#include <initializer_list>
 
 struct options {
     bool draw = false;            // --draw: draw the list on standard output after every step that changes it

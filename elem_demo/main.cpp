@@ -4,11 +4,10 @@
 // elements that nothing reaches once the head is deleted; --trace and --page
 // record the same steps, and an allocation that fails.
 #include "console.h"
-#include "draw.h"
 #include "elem.h"
 #include "elem_int.h"
 #include "options.h"
-#include "steps.h"
+#include "recording.h"
 
 #include <signal.h>
 
@@ -21,22 +20,15 @@
 
 namespace {
 
-// Every element of the chain is an elem_int.
-draw::shown show(const elem& e)
-{
-    return {false,
-            static_cast<const elem_int&>(e).getval()};  // NOLINT(cppcoreguidelines-pro-type-static-cast-downcast)
-}
-
-const elem* next(const elem& e)
-{
-    return e.get_next();
-}
-
-held<elem> from(const elem* head)
-{
-    return {draw::chain<elem>{head, show, next}};
-}
+// The elements as the recording reads them: every element of the chain is
+// an elem_int.
+const record::shape elements{
+    [](const void* e, const void* /*context*/) -> const void* { return static_cast<const elem*>(e)->get_next(); },
+    [](const void* e, const void* /*context*/, record::reading& value) {
+        // NOLINTNEXTLINE(cppcoreguidelines-pro-type-static-cast-downcast)
+        value.signed_value = static_cast<const elem_int*>(static_cast<const elem*>(e))->getval();
+    },
+    nullptr, record::value_kind::signed_integer, "int"};
 
 // Stream output through whatever stdout is at the time, as the standard
 // streams do in step with stdio: for a run whose streams are kept.
@@ -57,7 +49,7 @@ protected:
 };
 
 // What the record of the run needs when the run ends abnormally.
-steps* run_record = nullptr;
+record::session* run_record = nullptr;
 const elem* built = nullptr;
 std::terminate_handler runtime_handler = nullptr;
 bool out_of_memory = false;
@@ -78,14 +70,17 @@ bool out_of_memory = false;
 }
 
 // The abort that ends the run: the record of the run gets its last step,
-// with the runtime's message, before the signal takes its default action.
-extern "C" void record_the_end(int /*signal*/)
+// with the runtime's message, before its end.
+void record_the_end(int signal)
 {
+    if (signal != SIGABRT) {
+        return;
+    }
     if (out_of_memory) {
         run_record->allocation_failed();
     }
-    run_record->step(out_of_memory ? "Nie utworzylem elementu" : "Przerwany", from(built));
-    run_record->finish_by_signal(SIGABRT);
+    recording::step(*run_record, elements, out_of_memory ? "Nie utworzylem elementu" : "Przerwany",
+                    {{"glowa", built}});
 }
 
 const char summary[] = "Buduje liste dziesieciu elementow klasy elem_int, pochodnej elementu listy\n"
@@ -102,8 +97,8 @@ int main(int argc, char** argv)
         return given.exit_now;
     }
 
-    steps run;
-    if (!run.start(given, {"elem_demo", "glowa", draw::in_utf8_locale, false, nullptr})) {
+    record::session run;
+    if (!recording::start(run, given, {"elem_demo", true, false, nullptr, {}}, recording::in_utf8_locale)) {
         return 1;
     }
     through_stdout output;
@@ -112,10 +107,7 @@ int main(int argc, char** argv)
         std::cout.rdbuf(&output);
         run_record = &run;
         runtime_handler = std::set_terminate(note_and_terminate);
-        struct sigaction on_abort {};
-        on_abort.sa_handler = record_the_end;
-        on_abort.sa_flags = static_cast<int>(SA_RESETHAND);
-        sigaction(SIGABRT, &on_abort, nullptr);
+        run.before_end = record_the_end;
     }
 
     auto* head = new elem_int;
@@ -129,7 +121,7 @@ int main(int argc, char** argv)
         // insert_after returns one of the chain's elements, all of them elem_int.
         static_cast<elem_int*>(current)->setval(1);  // NOLINT(cppcoreguidelines-pro-type-static-cast-downcast)
     }
-    run.step("Po zbudowaniu listy", from(head));
+    recording::step(run, elements, "Po zbudowaniu listy", {{"glowa", head}});
 
     // The numbering is stream output, each line ended and flushed by
     // std::endl, as the program's own output has always been; the pictures
@@ -142,11 +134,9 @@ int main(int argc, char** argv)
         current = current->get_next();
     } while (current != nullptr);
 
-    const elem* rest = head->get_next();
     run.freed(head);
     delete head;
-    run.step("Po usunieciu glowy",
-             held<elem>{draw::chain<elem>{nullptr, show, next}, draw::chain<elem>{rest, show, next}});
+    recording::step(run, elements, "Po usunieciu glowy", {});
     const int status = run.finish(exit_status(0));
     // std::cout is flushed once more at exit, after this buffer is gone.
     std::cout.rdbuf(own_output);

@@ -5,11 +5,10 @@
 // and --page record the same steps.
 #include "console.h"
 #include "czytaj.h"
-#include "draw.h"
 #include "func.h"
 #include "messages.h"
 #include "options.h"
-#include "steps.h"
+#include "recording.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -43,20 +42,18 @@ void read_into(int& input, std::FILE* consumed)
     }
 }
 
-draw::shown show(const element& e)
-{
-    return {false, e.a};
-}
+// The records as the recording reads them.
+const record::shape records{
+    [](const void* r, const void* /*context*/) -> const void* { return static_cast<const element*>(r)->next; },
+    [](const void* r, const void* /*context*/, record::reading& value) {
+        value.signed_value = static_cast<const element*>(r)->a;
+    },
+    nullptr, record::value_kind::signed_integer, "int"};
 
-const element* next(const element& e)
+// A step: the chain from the anchor.
+void step(record::session& run, const caption& said, const element* anchor)
 {
-    return e.next;
-}
-
-// The chain from the anchor, as a step shows it.
-held<element> from(const element* anchor)
-{
-    return {draw::chain<element>{anchor, show, next}};
+    recording::step(run, records, said, {{"kotwica", anchor}});
 }
 
 const char summary[] = "Czyta piec liczb calkowitych ze standardowego wejscia i dolacza je po kolei\n"
@@ -71,8 +68,8 @@ int main(int argc, char** argv)
     if (given.exit_now >= 0) {
         return given.exit_now;
     }
-    steps run;
-    if (!run.start(given, {"list_demo", "kotwica", draw::in_utf8_locale, true, nullptr})) {
+    record::session run;
+    if (!recording::start(run, given, {"list_demo", true, true, nullptr, {}}, recording::in_utf8_locale)) {
         return 1;
     }
 
@@ -84,7 +81,7 @@ int main(int argc, char** argv)
         run.allocation_failed();
     }
     run.allocated(anchor);
-    run.step(anchor != nullptr ? "Po utworzeniu kotwicy" : "Bez kotwicy, nie utworzylem jej", from(anchor));
+    step(run, anchor != nullptr ? "Po utworzeniu kotwicy" : "Bez kotwicy, nie utworzylem jej", anchor);
     element* last = anchor;
     int input = 0;
 
@@ -99,7 +96,7 @@ int main(int argc, char** argv)
         } else if (before != nullptr) {
             run.allocation_failed();
         }
-        run.step({last != nullptr ? "Po dolaczeniu " : "Bez zmian, nie dolaczylem ", input}, from(anchor));
+        step(run, {last != nullptr ? "Po dolaczeniu " : "Bez zmian, nie dolaczylem ", input}, anchor);
     }
     pokaz(anchor);
 
@@ -108,12 +105,12 @@ int main(int argc, char** argv)
     element* found = szukaj_pelem(input, anchor);
     if (found == nullptr || found->next == nullptr) {
         report(message::nothing_to_delete);
-        run.step("Bez zmian, nie bylo czego usunac", from(anchor));
+        step(run, "Bez zmian, nie bylo czego usunac", anchor);
     } else {
         const int deleted = found->next->a;
         run.freed(found->next);
         kasuj(found);
-        run.step({"Po usunieciu ", deleted}, from(anchor));
+        step(run, {"Po usunieciu ", deleted}, anchor);
     }
     pokaz(anchor);
 

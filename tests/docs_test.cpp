@@ -398,7 +398,7 @@ struct run_of {
 // Whether the build can run a run that preloads.
 bool can_run(const run_of& how)
 {
-    return !how.preloads || !failing_inside("open_memstream").empty();
+    return !how.preloads || !failing_inside("mmap").empty();
 }
 
 run_result run(const run_of& how, bool on_terminal = false)
@@ -518,11 +518,16 @@ std::vector<program_facts> with_trace_runs(std::vector<program_facts> programs)
         const char* path = f.writing.front().path;
         const run_of no_folder{path, {"--trace=/no/such/folder/trace"}, values};
         const run_of full{path, {"--trace=/dev/full"}, values};
-        const run_of no_memory{path, {"--trace=/dev/null"}, values, failing_inside("open_memstream"), "", "", "", true};
+        const run_of no_memory{path, {"--trace=/dev/null"}, values, failing_inside("mmap"), "", "", "", true};
         f.writing.insert(f.writing.end(), {no_folder, full, no_memory, {path, {"--trace"}}});
         f.statuses[1]["its file could not be opened, and nothing was run"] = no_folder;
         f.statuses[1]["its file could not be written in full"] = full;
         f.statuses[1]["there was no memory to keep what the streams received"] = no_memory;
+        const run_of standard{path, {"--trace=/dev/stdout"}, values};
+        const std::string same = "--trace=/tmp/lists-docs-same-" + std::string(f.name);
+        const run_of twice{path, {same, "--page=/tmp/lists-docs-same-" + std::string(f.name)}, values};
+        f.writing.insert(f.writing.end(), {standard, twice});
+        f.statuses[1]["its file is the file of a standard stream or of the page, and nothing was run"] = standard;
         const run_of page_no_folder{path, {"--page=/no/such/folder/page.html"}, values};
         const run_of page_full{path, {"--page=/dev/full"}, values};
         f.writing.insert(f.writing.end(), {page_no_folder, page_full, {path, {"--page"}}});

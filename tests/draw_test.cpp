@@ -1,7 +1,9 @@
 #include "capture.h"
 #include "charset.h"
-#include "draw.h"
 #include "named_case.h"
+#include "pictures.h"
+
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -14,44 +16,57 @@
 
 namespace {
 
-struct record {
-    bool empty;
-    int value;
-    const record* next;
-};
-
-draw::shown show(const record& r)
-{
-    return {r.empty, r.value};
-}
-
-const record* next(const record& r)
-{
-    return r.next;
-}
-
-// A chain of records holding values; an empty optional-like flag per value.
+// A chain of records as a step of the model holds them: ids from 1, each
+// linked to the next.
 class chain {
 public:
     explicit chain(const std::vector<int>& values, const std::vector<bool>& empty = {})
-        : records_(values.size(), record{false, 0, nullptr})
     {
+        for (const int v : values) {
+            shown_.push_back(std::to_string(v));
+        }
         for (std::size_t i = 0; i < values.size(); ++i) {
-            records_[i].value = values[i];
-            records_[i].empty = i < empty.size() && empty[i];
-            records_[i].next = i + 1 < values.size() ? &records_[i + 1] : nullptr;
+            const auto id = static_cast<long>(i + 1);
+            records_.push_back(record::record{id,
+                                              {record::value_kind::signed_integer, false, false, false,
+                                               {shown_[i].data(), shown_[i].size()}},
+                                              i < empty.size() && empty[i],
+                                              i + 1 < values.size() ? id + 1 : 0,
+                                              false,
+                                              i == 0,
+                                              false,
+                                              false});
         }
     }
-    draw::chain<record> walk() const { return {records_.empty() ? nullptr : records_.data(), show, next}; }
+    record::records all() const { return {records_.data(), records_.size()}; }
 
 private:
-    std::vector<record> records_;
+    std::vector<std::string> shown_;
+    std::vector<record::record> records_;
 };
 
+// The picture of a step: the chain named kotwica, or the chain that
+// nothing reaches.
 std::string drawn(const chain& c, bool utf8, int width, bool unreachable = false)
 {
-    const draw::style style{utf8, width};
-    return capture_output([&] { draw::picture(style, "Po kroku:", "kotwica", c.walk(), unreachable); }).out;
+    const record::records none{nullptr, 0};
+    const record::name kotwica{{"kotwica", 7}, c.all().count > 0 ? 1 : 0};
+    const record::step s{1,
+                         {"Po kroku", 8},
+                         {"int", 3},
+                         unreachable ? nullptr : &kotwica,
+                         unreachable ? 0U : 1U,
+                         unreachable ? none : c.all(),
+                         unreachable ? c.all() : none,
+                         nullptr,
+                         0,
+                         false,
+                         false,
+                         {}};
+    record::pictures p;
+    p.begin(STDOUT_FILENO, nullptr, "draw_test");
+    p.set_style({utf8, width});
+    return capture_output([&] { p.step(s); }).out;
 }
 
 struct picture_case : named_case {
@@ -161,7 +176,7 @@ INSTANTIATE_TEST_SUITE_P(
                                    80,
                                    true,
                                    "Po kroku:\n"
-                                   "kotwica\n"
+                                   "nieosiagalne, nigdy nie zwolnione\n"
                                    "+...+...+   +...+......+\n"
                                    ": 1 : *---->: 1 : NULL :\n"
                                    "+...+...+   +...+......+\n"
@@ -173,12 +188,12 @@ INSTANTIATE_TEST_SUITE_P(
                                    80,
                                    true,
                                    "Po kroku:\n"
-                                   "kotwica\n"
+                                   "nieosiagalne, nigdy nie zwolnione\n"
                                    "┌┄┄┄┬┄┄┄┄┄┄┐\n"
                                    "┆ 1 ┆ NULL ┆\n"
                                    "└┄┄┄┴┄┄┄┄┄┄┘\n"
                                    "\n"},
-                      picture_case{{"no_record_at_all"}, {}, {}, true, 80, false, "Po kroku:\nkotwica\nNULL\n\n"}),
+                      picture_case{{"no_record_at_all"}, {}, {}, true, 80, false, "Po kroku:\nkotwica = NULL\n\n"}),
     ::testing::PrintToStringParamName());
 
 // Columns on screen: every UTF-8 character takes one.
@@ -249,7 +264,7 @@ TEST(draw, takes_the_width_from_columns_when_the_output_is_no_terminal)
             unsetenv("COLUMNS");
         }
         int width = 0;
-        capture_output([&] { width = draw::for_standard_output(false).width; });
+        capture_output([&] { width = record::width_of(STDOUT_FILENO); });
         EXPECT_EQ(width, c.width);
     }
     unsetenv("COLUMNS");

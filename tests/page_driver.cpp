@@ -4,7 +4,7 @@
 // looping list, a run ended by a signal. Exits 0 when the page is written, 1
 // (saying why) when it cannot be.
 // Usage: page_driver FILE
-#include "page.h"
+#include "page_v1.h"
 
 #include <array>
 #include <cerrno>

@@ -5,7 +5,7 @@ each step's chains consistent with its records, and, where asked, the texts
 of the trace against what the run's streams received.
 
 Usage: trace_check.py SCHEMA TRACE [--program NAME] [--stdout FILE]
-                      [--stderr FILE] [--stdin FILE]
+                      [--stderr FILE] [--stdin FILE] [--without-end]
 --stdout, --stderr: the file holds what the stream received, in UTF-8; the
 texts of the trace, put together, must be the same. --stdin: the file holds
 the input that the run consumed, byte for byte.
@@ -52,25 +52,52 @@ def problems(schema, lines, args):
     if not objects or objects[0].get("type") != "run":
         yield "the first line is not of type run"
         return
-    if objects[-1].get("type") != "end":
+    ended = objects[-1].get("type") == "end"
+    if not ended and not args.without_end:
         yield "the last line is not of type end"
     if args.program and objects[0].get("program") != args.program:
         yield "the trace is of %s, not of %s" % (objects[0].get("program"), args.program)
-    steps = objects[1:-1]
+    steps = objects[1:-1] if ended else objects[1:]
     freed = set()
     for number, step in enumerate(steps, 1):
         if step.get("type") != "step" or step.get("step") != number:
             yield "line %d is not step %d" % (number + 1, number)
             continue
+        records = step["records"]
+        cycles = {(c["from"], c["to"]) for c in step["cycles"]}
+        drawn = set()
+        for here, after in zip(records, records[1:] + [None]):
+            if here["id"] in drawn:
+                yield "step %d: record %d is drawn twice" % (number, here["id"])
+            drawn.add(here["id"])
+            if (here["id"], here["next"]) in cycles:
+                if here["next"] not in drawn:
+                    yield "step %d: the cycle from %d goes to %d, not drawn before" % (number, here["id"], here["next"])
+            elif here["next"] is not None and here["next"] != (after["id"] if after else None):
+                yield "step %d: records: record %d links to %s" % (number, here["id"], here["next"])
+        for source, target in cycles:
+            if not any(r["id"] == source and r["next"] == target for r in records):
+                yield "step %d: the cycle from %d to %d is no link of the step" % (number, source, target)
+        for name in step["names"]:
+            if name["id"] is not None and name["id"] not in drawn:
+                yield "step %d: the name %s points at %s, not drawn" % (number, name["name"], name["id"])
+        unreachable = step["unreachable"]
+        known = drawn | {r["id"] for r in unreachable} | freed | set(step["freed"])
+        for here, after in zip(unreachable, unreachable[1:] + [None]):
+            # A record that nothing reaches links to the next of its chain, or
+            # to a record that the step shows, or that was freed, as last met.
+            if here["next"] is not None and here["next"] != (after["id"] if after else None) \
+                    and here["next"] not in known:
+                yield "step %d: unreachable: record %d links to %s" % (number, here["id"], here["next"])
         for chain in ("records", "unreachable"):
-            records = step[chain]
-            for here, after in zip(records, records[1:] + [None]):
-                if here["next"] != (after["id"] if after else None):
-                    yield "step %d: %s: record %d links to %s" % (number, chain, here["id"], here["next"])
-            for record in records:
+            for record in step[chain]:
                 if record["id"] in freed:
                     yield "step %d: record %d was freed before" % (number, record["id"])
+        if drawn & {r["id"] for r in step["unreachable"]}:
+            yield "step %d: a record is both reached and unreachable" % number
         freed.update(step["freed"])
+    if not ended:
+        return
     end = objects[-1]
     ids = [record["id"] for record in end.get("allocated", [])]
     if ids != sorted(set(ids)):
@@ -81,7 +108,7 @@ def problems(schema, lines, args):
         if path is not None:
             with open(path, encoding="utf-8") as f:
                 expected = f.read()
-            kept = "".join(step[name] for step in objects[1:])
+            kept = "".join(step.get(name, "") for step in objects[1:])
             if kept != expected:
                 yield "the trace's %s differs from the stream's:\n%r\n%r" % (name, kept, expected)
     if args.stdin is not None:
@@ -100,6 +127,7 @@ def main():
     parser.add_argument("--stdout")
     parser.add_argument("--stderr")
     parser.add_argument("--stdin")
+    parser.add_argument("--without-end", action="store_true", help="the run ended without its end (_exit)")
     args = parser.parse_args()
     with open(args.schema, encoding="utf-8") as f:
         schema = json.load(f)

@@ -287,12 +287,13 @@ TEST(trace, records_a_stream_that_cannot_be_written)
     }
 }
 
-// The memory streams that keep what the streams received are made anew at
-// each step: wherever one cannot be had, the run says so once, and fails;
-// the first four are made before the run starts, which then does not.
+// The recorder's own memory (what the streams received, the records, the
+// lines of the trace) comes from mmap: wherever a mapping cannot be had, the
+// run says so once and fails, and its streams are otherwise those of the
+// run without the trace; no byte is lost silently.
 TEST(trace, that_lacks_memory_at_any_step_fails_the_run_once)
 {
-    if (failing_inside("open_memstream").empty()) {
+    if (failing_inside("mmap").empty()) {
         GTEST_SKIP() << "the memory checker of this build owns the allocator";
     }
     for (const char* name : {"list_demo", "chain_demo", "elem_demo"}) {
@@ -300,29 +301,27 @@ TEST(trace, that_lacks_memory_at_any_step_fails_the_run_once)
         const run_result plain = run_program(c.program, options_of(c));
         const std::string said = std::string(name) + ": brak pamieci na zapis przebiegu\n";
         for (long call = 1;; ++call) {
-            SCOPED_TRACE(std::string(name) + ", open_memstream call " + std::to_string(call));
+            SCOPED_TRACE(std::string(name) + ", mmap call " + std::to_string(call));
             const scratch_dir dir;
             run_options options = options_of(c);
             options.args.push_back("--trace=" + dir.file("trace"));
-            const std::vector<std::string> failing = failing_inside("open_memstream:" + std::to_string(call));
+            const std::vector<std::string> failing = failing_inside("mmap:" + std::to_string(call));
             options.env.insert(options.env.end(), failing.begin(), failing.end());
             const run_result r = run_program(c.program, options);
             ASSERT_EQ(r.signal, 0);
             if (r.exit_code == 0) {
                 EXPECT_TRUE(r.err == plain.err && r.out == plain.out);
-                EXPECT_GT(call, 8);  // past the steps
+                EXPECT_GT(call, 3);  // past the recorder's mappings
                 break;
             }
             EXPECT_EQ(r.exit_code, 1);
-            if (call <= 4) {
-                EXPECT_EQ(r.err, said);
-                EXPECT_EQ(r.out, "");
-                continue;
-            }
             const std::size_t at = r.err.find(said);
             ASSERT_NE(at, std::string::npos);
-            EXPECT_TRUE(r.err.substr(0, at) + r.err.substr(at + said.size()) == plain.err);
+            EXPECT_EQ(r.err.find(said, at + 1), std::string::npos) << "said more than once";
+            EXPECT_TRUE(r.err.substr(0, at) + r.err.substr(at + said.size()) == plain.err) << r.err;
             EXPECT_TRUE(r.out == plain.out);
+            const std::string trace = read_file(dir.file("trace"));
+            EXPECT_NE(trace.find("\"complete\":false"), std::string::npos) << trace;
         }
     }
 }
@@ -420,10 +419,7 @@ struct bad_trace : named_case {
 const std::vector<bad_trace> bad_traces = {
     {{"the_golden_one"}, "", "", ""},
     {{"with_a_field_of_its_own"}, R"("step":1,)", R"("step":1,"extra":1,)", "Additional properties are not allowed"},
-    {{"with_an_int_past_its_range"},
-     R"("value":10,)",
-     R"("value":2147483648,)",
-     "2147483648 is greater than the maximum of 2147483647"},
+    {{"with_a_value_of_no_kind"}, R"("value":10,)", R"("value":[10],)", "[10] is not of type 'number'"},
     {{"with_a_record_without_next"}, R"(,"next":null})", "}", "'next' is a required property"},
     {{"with_a_wrong_link_among_the_unreachable"},
      R"("unreachable":[])",

@@ -12,6 +12,12 @@
 
 namespace {
 
+// The trace's writers of texts, writing to a stdio stream.
+struct file_sink {
+    std::FILE* file;
+    void put(const char* data, std::size_t n) const { std::fwrite(data, 1, n, file); }
+};
+
 struct text_case {
     std::string written;
     std::string read;  // as UTF-8 text, or, for bytes, one byte a character
@@ -28,7 +34,7 @@ std::vector<std::string> read_back(const std::vector<text_case>& cases, Write wr
         throw std::runtime_error("cannot write the texts");
     }
     for (const text_case& c : cases) {
-        write(file, run_model::text{c.written.data(), c.written.size()});
+        write(file, record::text{c.written.data(), c.written.size()});
         std::fputc('\n', file);
     }
     std::fclose(file);
@@ -78,7 +84,7 @@ TEST(trace_text, keeps_utf8_and_stands_u_fffd_for_each_byte_of_no_character)
     controls.push_back('\x7f');
     cases.push_back({controls, controls});
     const std::vector<std::string> read = read_back(
-        cases, [](std::FILE* f, const run_model::text& t) { trace::utf8_string(f, t); }, "utf-8");
+        cases, [](std::FILE* f, const record::text& t) { record::trace_detail::utf8_string(file_sink{f}, t); }, "utf-8");
     ASSERT_EQ(read.size(), cases.size());
     for (std::size_t i = 0; i < cases.size(); ++i) {
         EXPECT_EQ(read[i], cases[i].read) << "case " << i;
@@ -92,7 +98,7 @@ TEST(trace_text, gives_back_every_byte_value_read)
         every.push_back(static_cast<char>(b));
     }
     const std::vector<std::string> read = read_back(
-        {{every, every}}, [](std::FILE* f, const run_model::text& t) { trace::byte_string(f, t); }, "latin-1");
+        {{every, every}}, [](std::FILE* f, const record::text& t) { record::trace_detail::byte_string(file_sink{f}, t); }, "latin-1");
     ASSERT_EQ(read.size(), 1U);
     EXPECT_EQ(read[0], every);
 }

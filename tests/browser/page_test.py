@@ -189,10 +189,13 @@ def from_trace(lines):
     def record(r):
         return {"id": r["id"], "empty": r["empty"], "value": None if r["empty"] else r["value"],
                 "next": r["next"] or 0}
-    steps, end = [], None
+    steps, end, label = [], None, None
     for line in lines:
         if line["type"] == "step":
-            steps.append(dict(line, reachable=[record(r) for r in line["records"]],
+            # The page names the list by the step's first name, or by the
+            # name it had before when the step names none.
+            label = line["names"][0]["name"] if line["names"] else label
+            steps.append(dict(line, label=label, reachable=[record(r) for r in line["records"]],
                               unreachable=[record(r) for r in line["unreachable"]]))
         elif line["type"] == "end":
             end = line

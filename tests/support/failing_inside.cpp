@@ -2,10 +2,13 @@
 // one function of the C library asks for, as it would with memory
 // exhausted: LISTS_FAIL_INSIDE names the function, newlocale,
 // open_memstream or fopencookie, for every call of it, or as NAME:N for its
-// N-th call alone. The function itself is the C library's, called through,
+// N-th call alone. LISTS_FAIL_INSIDE=mmap, or mmap:N, fails the calls of mmap
+// and mremap (counted together) that the program makes, as the recorder
+// does for its memory, with ENOMEM. The function itself is the C library's, called through,
 // with malloc, calloc and realloc failing while it runs. The programs are
 // single-threaded.
 #include <dlfcn.h>
+#include <sys/mman.h>
 #include <locale.h>
 
 #include <cerrno>
@@ -24,6 +27,7 @@ void* __libc_realloc(void* block, std::size_t size);
 namespace {
 
 bool failing = false;
+long mapped = 0;  // calls of mmap and mremap
 
 void* failed()
 {
@@ -82,6 +86,26 @@ FILE* open_memstream(char** data, std::size_t* size)
 {
     static long calls = 0;
     return through<FILE* (*)(char**, std::size_t*)>("open_memstream", calls, data, size);
+}
+
+void* mmap(void* address, std::size_t size, int protection, int flags, int fd, off_t offset)
+{
+    if (chosen("mmap", ++mapped)) {
+        errno = ENOMEM;
+        return MAP_FAILED;
+    }
+    using real_mmap = void* (*)(void*, std::size_t, int, int, int, off_t);
+    return reinterpret_cast<real_mmap>(dlsym(RTLD_NEXT, "mmap"))(address, size, protection, flags, fd, offset);
+}
+
+void* mremap(void* old, std::size_t old_size, std::size_t size, int flags, ...)
+{
+    if (chosen("mmap", ++mapped)) {
+        errno = ENOMEM;
+        return MAP_FAILED;
+    }
+    using real_mremap = void* (*)(void*, std::size_t, std::size_t, int, ...);
+    return reinterpret_cast<real_mremap>(dlsym(RTLD_NEXT, "mremap"))(old, old_size, size, flags);
 }
 
 FILE* fopencookie(void* cookie, const char* mode, cookie_io_functions_t functions)

@@ -18,8 +18,10 @@
 
 #include "page_template.h"
 #include "run_model.h"
-#include "streams.h"
 #include "trace.h"
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstddef>
@@ -94,7 +96,7 @@ struct sink {
 inline std::size_t utf8_length(const unsigned char* data, std::size_t i, std::size_t size)
 {
     const bool c1 = data[i] == 0xc2 && size - i > 1 && data[i + 1] < 0xa0;
-    return c1 ? 0 : trace::detail::utf8_sequence(data + i, size - i);
+    return c1 ? 0 : ::record::trace_detail::utf8_sequence(data + i, size - i);
 }
 
 // How a text is escaped: UTF-8 text, whose line breaks and tabs are kept or
@@ -526,20 +528,47 @@ public:
     page_writer& operator=(page_writer&&) = delete;
     ~page_writer() { discard(); }
 
-    // Opens the page file for writing (created or truncated, mode 0666 less
-    // the umask). Returns false, with errno set, when it cannot be opened, or
-    // when there is no memory to gather the steps in (ENOMEM; the file is
-    // then left as it was); nothing else is written then.
-    bool open(const char* path)
+    // Gets the memory streams that gather the steps; false, with errno set,
+    // when there is no memory for them.
+    bool prepare()
     {
-        path_ = path;
         contents_ = open_memstream(&contents_data_, &contents_size_);
         steps_ = contents_ == nullptr ? nullptr : open_memstream(&steps_data_, &steps_size_);
-        file_ = steps_ == nullptr ? nullptr : streams::open_record(path);
-        if (file_ == nullptr) {
-            const int saved = errno;
+        if (steps_ == nullptr) {
+            const int saved = errno != 0 ? errno : ENOMEM;
             discard();
             errno = saved;
+            return false;
+        }
+        return true;
+    }
+
+    // Opens the page file for writing (created or truncated); false, with
+    // errno set, when it cannot be opened or there is no memory.
+    bool open(const char* path)
+    {
+        const int fd = ::open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+        if (fd < 0) {
+            path_ = path;
+            return false;
+        }
+        return adopt(fd, path);
+    }
+
+    // Takes the file open on fd, created or truncated; false, with errno
+    // set, when there is no memory to gather the steps in.
+    bool adopt(int fd, const char* path)
+    {
+        path_ = path;
+        if (steps_ == nullptr) {
+            prepare();
+        }
+        file_ = steps_ == nullptr ? nullptr : fdopen(fd, "w");
+        if (file_ == nullptr) {
+            const int saved = errno != 0 ? errno : ENOMEM;
+            discard();
+            ::close(fd);
+            fail(saved);
             return false;
         }
         return true;

@@ -1,5 +1,5 @@
-#ifndef COMMON_STREAMS_H
-#define COMMON_STREAMS_H
+#ifndef RECORD_STREAMS_H
+#define RECORD_STREAMS_H
 
 // What the standard streams of a run receive, kept step by step for the
 // trace and the page while it goes on to the streams unchanged. The stdio
@@ -7,10 +7,11 @@
 // program do, by streams that write through to file descriptors 1 and 2
 // with the same buffering and keep a copy of every byte. Everything the
 // program writes through them, the node class's narration included, thus
-// reaches its descriptor as before. Allocates nothing of its own: the
-// copies are the C library's memory streams. What the destructors call is
-// noexcept, so that a program that uses the module does without the C++
-// runtime's exception handling.
+// reaches its descriptor as before. The copies are in the recorder's own
+// memory (memory.h), each append checked: a byte that could not be kept is
+// never lost silently (lost()).
+
+#include "memory.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -18,11 +19,11 @@
 #include <cerrno>
 #include <cstddef>
 #include <cstdio>
-#include <cstdlib>
 
-namespace streams {
+namespace record {
 
-// The copy of what one stream received since it was last taken.
+// A copy kept in the recorder's memory, and a stdio stream that writes into
+// it (for a reader that writes what it consumes, and for a decoder).
 class kept {
 public:
     kept() = default;
@@ -32,41 +33,44 @@ public:
     kept(kept&&) = delete;
     kept& operator=(kept&&) = delete;
 
-    std::FILE* stream() const { return copy_; }
-
-    bool start()
+    // The stream that writes into the copy, unbuffered, so that every byte
+    // is in the copy (or said lost) as soon as it is written.
+    bool open_stream()
     {
-        close();
-        copy_ = open_memstream(&data_, &size_);
-        return copy_ != nullptr;
-    }
-    // Adds bytes; false when the copy cannot grow.
-    bool add(const char* bytes, std::size_t n) { return copy_ != nullptr && std::fwrite(bytes, 1, n, copy_) == n; }
-    // What was added since the last start; valid until the next start.
-    bool take(const char*& data, std::size_t& size)
-    {
-        if (copy_ == nullptr || std::fflush(copy_) != 0) {
+        if (stream_ != nullptr) {
+            return true;
+        }
+        const cookie_io_functions_t functions{nullptr, write_into, nullptr, nullptr};
+        stream_ = fopencookie(this, "w", functions);
+        if (stream_ == nullptr) {
             return false;
         }
-        data = data_;
-        size = size_;
+        std::setvbuf(stream_, nullptr, _IONBF, 0);
         return true;
     }
+    std::FILE* stream() const { return stream_; }
+    bool add(const char* bytes, std::size_t n) { return copy_.add(bytes, n); }
+    const char* data() const { return copy_.data(); }
+    std::size_t size() const { return copy_.size(); }
+    void clear() { copy_.clear(); }
+    bool lost() const { return copy_.lost(); }
     void close() noexcept
     {
-        if (copy_ != nullptr) {
-            std::fclose(copy_);
-            copy_ = nullptr;
+        if (stream_ != nullptr) {
+            std::fclose(stream_);
+            stream_ = nullptr;
         }
-        std::free(data_);  // NOLINT(cppcoreguidelines-no-malloc): the memory stream's own buffer
-        data_ = nullptr;
-        size_ = 0;
     }
 
 private:
-    std::FILE* copy_ = nullptr;
-    char* data_ = nullptr;
-    std::size_t size_ = 0;
+    static ssize_t write_into(void* cookie, const char* bytes, std::size_t n)
+    {
+        auto* self = static_cast<kept*>(cookie);
+        return self->copy_.add(bytes, n) ? static_cast<ssize_t>(n) : -1;
+    }
+
+    bytes copy_;
+    std::FILE* stream_ = nullptr;
 };
 
 // A standard stream that writes through to its descriptor and keeps a copy.
@@ -87,15 +91,12 @@ public:
     bool install(std::FILE*& stream, int fd, int buffering)
     {
         fd_ = fd;
-        if (!copy_.start()) {
-            return false;
-        }
         const cookie_io_functions_t functions{nullptr, write_through, nullptr, nullptr};
         std::FILE* replaced = fopencookie(this, "w", functions);
         if (replaced == nullptr) {
             return false;
         }
-        if (std::setvbuf(replaced, nullptr, buffering, BUFSIZ) != 0) {
+        if (std::setvbuf(replaced, buffering == _IONBF ? nullptr : buffer_, buffering, sizeof buffer_) != 0) {
             std::fclose(replaced);
             return false;
         }
@@ -107,7 +108,6 @@ public:
     }
 
     // Gives *stream back its stream, what is buffered written through first.
-    // The program checks its streams for errors before this.
     void uninstall(std::FILE*& stream) noexcept
     {
         if (replaced_ == nullptr) {
@@ -121,7 +121,7 @@ public:
 
     kept& copy() { return copy_; }
     // Whether a copy could not grow: what was kept is then incomplete.
-    bool lost() const { return lost_; }
+    bool lost() const { return copy_.lost(); }
 
 private:
     static ssize_t write_through(void* cookie, const char* bytes, std::size_t n)
@@ -138,9 +138,7 @@ private:
             }
             done += static_cast<std::size_t>(written);
         }
-        if (!self->copy_.add(bytes, done)) {
-            self->lost_ = true;
-        }
+        self->copy_.add(bytes, done);
         return done == n ? static_cast<ssize_t>(n) : -1;
     }
 
@@ -148,34 +146,8 @@ private:
     std::FILE* original_ = nullptr;
     std::FILE* replaced_ = nullptr;
     kept copy_;
-    bool lost_ = false;
+    char buffer_[BUFSIZ]{};
 };
-
-// Opens a file of the run's own record for writing, created or truncated,
-// on a descriptor past the three standard ones, so that a standard stream
-// that the program was started without stays closed and its writes still
-// fail, rather than landing in the file. Null, with errno set, on failure.
-inline std::FILE* open_record(const char* path)
-{
-    const int fd = ::open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (fd < 0) {
-        return nullptr;
-    }
-    int moved = fd;
-    if (fd <= STDERR_FILENO) {
-        moved = fcntl(fd, F_DUPFD_CLOEXEC, STDERR_FILENO + 1);
-        const int error = errno;
-        ::close(fd);
-        errno = error;
-    }
-    std::FILE* file = moved < 0 ? nullptr : fdopen(moved, "w");
-    if (file == nullptr && moved >= 0) {
-        const int error = errno;
-        ::close(moved);
-        errno = error;
-    }
-    return file;
-}
 
 // The buffering that the C library gives a standard output stream: by line
 // for a terminal, in full otherwise.
@@ -184,6 +156,6 @@ inline int buffering_of_output(int fd)
     return isatty(fd) == 1 ? _IOLBF : _IOFBF;
 }
 
-}  // namespace streams
+}  // namespace record
 
 #endif
