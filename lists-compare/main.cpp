@@ -3,13 +3,15 @@
 // the pictures of the two steps as --draw draws them. Exits 0 when they
 // agree, 1 when they differ, 2 for a usage error or a file that is not such
 // a trace.
+#include "charset.h"
 #include "console.h"
 #include "difference.h"
-#include "draw.h"
 #include "options.h"
+#include "pictures.h"
+
+#include <unistd.h>
 
 #include <cerrno>
-#include <charconv>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -146,90 +148,50 @@ std::optional<compare::trace> trace_of(const char* path, bool ascii)
     }
 }
 
-// A record of a picture: what its box shows and the record after it.
-struct box {
-    draw::shown shown;
-    const box* next;
-};
-
-draw::shown show(const box& b)
+// The pictures of a step, as --draw draws them: the step as the recorder's
+// model holds it, each record numbered in the step, which the pictures show
+// where a link goes back.
+void draw_step(const record::style& style, const char* whose, const compare::step& s)
 {
-    return b.shown;
-}
-
-const box* next(const box& b)
-{
-    return b.next;
-}
-
-// The boxes of a chain, or none when a value is not one that the pictures
-// draw (an integer of int's range, or an empty record).
-bool boxes_of(const compare::chain& c, std::vector<box>& boxes)
-{
-    boxes.clear();
-    for (const std::string& value : c.values) {
-        draw::shown s{true, 0};
-        if (value != "pusty") {
-            const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), s.value);
-            if (error != std::errc() || end != value.data() + value.size()) {
-                return false;
-            }
-            s.empty = false;
-        }
-        boxes.push_back({s, nullptr});
-    }
-    for (std::size_t i = 0; i + 1 < boxes.size(); ++i) {
-        boxes[i].next = &boxes[i + 1];
-    }
-    return true;
-}
-
-// The pictures of a step, as --draw draws them: each list with the names
-// at its first record over it, the unreachable records in dashed boxes,
-// then what the other names point to.
-void draw_step(const draw::style& style, const char* whose, const compare::step& s)
-{
-    const std::string caption = std::string(whose) + ", krok " + std::to_string(s.number) + " (" + s.caption + "):";
-    std::vector<box> boxes;
-    long first = 1;
-    bool captioned = false;
-    const auto one = [&](const compare::chain& c, const std::string& label, bool unreachable) {
-        if (!boxes_of(c, boxes)) {
-            std::printf("%s\n%s: %s\n\n", captioned ? "" : caption.c_str(), label.c_str(),
-                        compare::detail::in_words(c).c_str());
-        } else {
-            draw::picture(style, captioned ? "" : caption.c_str(), label.c_str(),
-                          draw::chain<box>{boxes.empty() ? nullptr : boxes.data(), show, next}, unreachable);
-        }
-        if (c.end != 0) {
-            std::printf("ostatni rekord wskazuje %s\n\n",
-                        c.end > 0 ? ("rekord nr " + std::to_string(c.end)).c_str() : "rekord spoza kroku");
-        }
-        captioned = true;
-        first += static_cast<long>(c.values.size());
-    };
-    for (const compare::chain& c : s.lists) {
-        std::string label;
-        for (const compare::name& n : s.names) {
-            if (n.record == first) {
-                label += (label.empty() ? "" : ", ") + n.text;
+    const std::string caption = std::string(whose) + ", krok " + std::to_string(s.number) + " (" + s.caption + ")";
+    std::vector<record::record> reached;
+    std::vector<record::record> lost;
+    long number = 0;
+    for (auto [chains, into] : {std::pair{&s.lists, &reached}, std::pair{&s.unreachable, &lost}}) {
+        for (const compare::chain& c : *chains) {
+            for (std::size_t i = 0; i < c.values.size(); ++i) {
+                const std::string& shown = c.pictured[i];
+                record::record r{};
+                r.id = ++number;
+                r.held.kind = record::value_kind::signed_integer;
+                r.held.shown = {shown.data(), shown.size()};
+                r.empty = shown.empty();
+                const bool last = i + 1 == c.values.size();
+                r.next = !last ? number + 1 : c.end > 0 ? c.end : 0;
+                r.back = last && c.end > 0;
+                r.first_of_list = i == 0;
+                into->push_back(r);
             }
         }
-        one(c, label, false);
     }
-    if (s.lists.empty()) {
-        std::printf("%s\nbrak list\n\n", caption.c_str());
-        captioned = true;
-    }
-    for (const compare::chain& c : s.unreachable) {
-        one(c, "nieosiagalne, nigdy nie zwolnione", true);
-    }
+    std::vector<record::name> names;
     for (const compare::name& n : s.names) {
-        if (n.record == 0) {
-            std::printf("%s = NULL\n", n.text.c_str());
-        }
+        names.push_back({{n.text.data(), n.text.size()}, n.record});
     }
-    std::fflush(stdout);
+    record::step model{};
+    model.number = s.number;
+    model.caption = {caption.data(), caption.size()};
+    model.value_type = {s.value_type.data(), s.value_type.size()};
+    model.names = names.data();
+    model.name_count = names.size();
+    model.reached = {reached.data(), reached.size()};
+    model.unreachable = {lost.data(), lost.size()};
+    model.allocation_failed = s.allocation_failed;
+    model.cut = s.cut;
+    record::pictures pictures;
+    pictures.begin(STDOUT_FILENO, "", program);
+    pictures.set_style(style);
+    pictures.step(model);
 }
 
 void draw_steps(const compare::trace& expected, const compare::trace& got, long step)
@@ -237,7 +199,9 @@ void draw_steps(const compare::trace& expected, const compare::trace& got, long 
     if (step <= 0) {
         return;
     }
-    const draw::style style = draw::for_standard_output(draw::in_utf8_locale());
+    record::style style;
+    style.utf8 = user_charset() == charset::utf8;
+    style.width = record::width_of(STDOUT_FILENO);
     const auto at = static_cast<std::size_t>(step - 1);
     if (at < expected.steps.size()) {
         draw_step(style, "Powinno byc", expected.steps[at]);
@@ -258,7 +222,7 @@ int main(int argc, char** argv)
     // Texts of the traces in a message keep their letters where the locale
     // is UTF-8, as the pictures keep their box-drawing characters; JSON is
     // UTF-8 always.
-    const bool ascii = !g.json && !draw::in_utf8_locale();
+    const bool ascii = !g.json && user_charset() != charset::utf8;
     const std::optional<compare::trace> expected = trace_of(g.files[0], ascii);
     if (!expected) {
         return 2;

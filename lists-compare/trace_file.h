@@ -39,6 +39,7 @@ struct not_a_trace : std::runtime_error {
 // that the step does not hold.
 struct chain {
     std::vector<std::string> values;
+    std::vector<std::string> pictured;  // what each box shows: the value as the programs draw it, "" when empty
     long end = 0;
     bool operator==(const chain& other) const { return values == other.values && end == other.end; }
     bool operator!=(const chain& other) const { return !(*this == other); }
@@ -177,6 +178,20 @@ inline bool& ascii_values()
     return ascii;
 }
 
+// What a picture shows of a record's value: a string as it is, a null
+// one as NULL, a number as the trace writes it; "" for an empty record.
+inline std::string pictured(const json& record, std::size_t line)
+{
+    const json& value = field(record, "value", line);
+    if (flag(record, "empty", line)) {
+        return "";
+    }
+    if (value.is_string()) {
+        return value.get<std::string>();
+    }
+    return value.is_null() ? "NULL" : value.dump();
+}
+
 inline std::string shown(const json& record, std::size_t line)
 {
     if (flag(record, "empty", line)) {
@@ -190,6 +205,7 @@ struct record {
     long id;
     long next;
     std::string value;
+    std::string pictured;
 };
 
 inline std::vector<record> records(const json& object, const char* key, std::size_t line)
@@ -202,7 +218,7 @@ inline std::vector<record> records(const json& object, const char* key, std::siz
             wrong(key, "tablica rekordow", line);
         }
         found.push_back({id(field(r, "id", line), "id", line, false), id(field(r, "next", line), "next", line, true),
-                         shown(r, line)});
+                         shown(r, line), pictured(r, line)});
     }
     return found;
 }
@@ -254,6 +270,7 @@ inline void into_lists(step& s, const json& object, std::unordered_map<long, std
                 const record& r = reached[index.at(at_id)];
                 number.emplace(at_id, ++drawn);
                 c.values.push_back(r.value);
+                c.pictured.push_back(r.pictured);
                 if (r.next == 0) {
                     break;
                 }
@@ -290,6 +307,7 @@ inline void into_lists(step& s, const json& object, std::unordered_map<long, std
         }
         number.emplace(lost[i].id, ++drawn);
         s.unreachable.back().values.push_back(lost[i].value);
+        s.unreachable.back().pictured.push_back(lost[i].pictured);
         if (i + 1 == lost.size() || lost[i].next != lost[i + 1].id) {
             const long next = lost[i].next;
             const auto known = number.find(next);

@@ -16,9 +16,10 @@ namespace {
 
 const std::string reference = std::string(COMPARE_TRACES) + "/reference.jsonl";
 
-std::string trace_file(const std::string& name)
+// A golden trace of tests/traces, as the programs write them.
+std::string golden(const std::string& name)
 {
-    return std::string(COMPARE_TRACES) + "/" + name + ".jsonl";
+    return std::string(GOLDEN_TRACES) + "/" + name + ".jsonl";
 }
 
 run_result compared(const std::vector<std::string>& args, const std::string& locale = "C")
@@ -265,32 +266,57 @@ TEST_P(compare_planted, says_the_first_difference)
 INSTANTIATE_TEST_SUITE_P(compare, compare_planted, ::testing::ValuesIn(planted_cases),
                          ::testing::PrintToStringParamName());
 
-// The three programs' traces, against themselves and each other.
+// The three programs' traces, written now by the built programs, against
+// themselves, their golden traces and each other.
 TEST(compare, the_programs_traces_agree_with_themselves_and_differ_from_each_other)
 {
+    const scratch_dir dir;
+    const std::vector<std::pair<std::string, const char*>> programs = {
+        {"list_demo", LIST_DEMO}, {"chain_demo", CHAIN_DEMO}, {"elem_demo", ELEM_DEMO}};
+    for (const auto& [name, path] : programs) {
+        run_options options;
+        options.args = {"--trace=" + dir.file(name + ".jsonl")};
+        options.input = "10 20 30 40 50\n30\n";
+        options.env = {"LC_ALL=C"};
+        ASSERT_EQ(run_program(path, options).exit_code, 0) << name;
+    }
     struct pair {
-        const char* expected;
-        const char* got;
+        std::string expected;
+        std::string got;
         std::string message;
     };
     const std::string elem_list = "0 -> 1 -> 1 -> 1 -> 1 -> 1 -> 1 -> 1 -> 1 -> 1";
+    const std::string agree = "przebiegi sa zgodne";
     const std::vector<pair> pairs = {
-        {"list_demo", "list_demo", "przebiegi sa zgodne"},
-        {"chain_demo", "chain_demo", "przebiegi sa zgodne"},
-        {"elem_demo", "elem_demo", "przebiegi sa zgodne"},
-        {"list_demo", "chain_demo", "w kroku 1 lista powinna byc 0, jest 9"},
-        {"chain_demo", "list_demo", "w kroku 1 lista powinna byc 9, jest 0"},
-        {"list_demo", "elem_demo", "w kroku 1 lista powinna byc 0, jest " + elem_list},
-        {"elem_demo", "list_demo", "w kroku 1 lista powinna byc " + elem_list + ", jest 0"},
-        {"chain_demo", "elem_demo", "w kroku 1 lista powinna byc 9, jest " + elem_list},
-        {"elem_demo", "chain_demo", "w kroku 1 lista powinna byc " + elem_list + ", jest 9"},
+        {dir.file("list_demo.jsonl"), dir.file("list_demo.jsonl"), agree},
+        {dir.file("chain_demo.jsonl"), dir.file("chain_demo.jsonl"), agree},
+        {dir.file("elem_demo.jsonl"), dir.file("elem_demo.jsonl"), agree},
+        {golden("list_demo"), dir.file("list_demo.jsonl"), agree},
+        {golden("chain_demo"), dir.file("chain_demo.jsonl"), agree},
+        {golden("elem_demo"), dir.file("elem_demo.jsonl"), agree},
+        {dir.file("list_demo.jsonl"), dir.file("chain_demo.jsonl"), "w kroku 1 lista powinna byc 0, jest 9"},
+        {dir.file("chain_demo.jsonl"), dir.file("list_demo.jsonl"), "w kroku 1 lista powinna byc 9, jest 0"},
+        {dir.file("list_demo.jsonl"), dir.file("elem_demo.jsonl"), "w kroku 1 lista powinna byc 0, jest " + elem_list},
+        {dir.file("elem_demo.jsonl"), dir.file("list_demo.jsonl"),
+         "w kroku 1 lista powinna byc " + elem_list + ", jest 0"},
+        {dir.file("chain_demo.jsonl"), dir.file("elem_demo.jsonl"), "w kroku 1 lista powinna byc 9, jest " + elem_list},
+        {dir.file("elem_demo.jsonl"), dir.file("chain_demo.jsonl"),
+         "w kroku 1 lista powinna byc " + elem_list + ", jest 9"},
+        // A record that could not be allocated, an element that ended the
+        // run by SIGABRT.
+        {dir.file("list_demo.jsonl"), golden("list_demo_failed_allocation"),
+         "w kroku 3 lista powinna byc 0 -> 10 -> 20, jest 0 -> 10"},
+        {dir.file("chain_demo.jsonl"), golden("chain_demo_failed_allocation"),
+         "w kroku 4 lista powinna byc 9 -> 8 -> 7 -> 6, jest 9 -> 8 -> 7"},
+        {dir.file("elem_demo.jsonl"), golden("elem_demo_failed_allocation"),
+         "w kroku 1 lista powinna byc " + elem_list + ", jest 0 -> 1"},
     };
     for (const pair& p : pairs) {
-        SCOPED_TRACE(std::string(p.expected) + " " + p.got);
-        const run_result r = compared({trace_file(p.expected), trace_file(p.got)});
+        SCOPED_TRACE(p.expected + " " + p.got);
+        const run_result r = compared({p.expected, p.got});
         EXPECT_EQ(r.out.substr(0, r.out.find('\n')), p.message);
         EXPECT_EQ(r.err, "");
-        EXPECT_EQ(r.exit_code, p.message == "przebiegi sa zgodne" ? 0 : 1);
+        EXPECT_EQ(r.exit_code, p.message == agree ? 0 : 1);
     }
 }
 
@@ -305,13 +331,13 @@ TEST(compare, draws_both_steps_as_draw_does)
     EXPECT_EQ(compared({reference, got}).out, "w kroku 3 lista powinna byc 0 -> 10 -> 20, jest 0 -> 20 -> 10\n"
                                               "\n"
                                               "Powinno byc, krok 3 (Po dolaczeniu 20):\n"
-                                              "glowa\n"
+                                              "glowa                    p\n"
                                               "+---+---+   +----+---+   +----+------+\n"
                                               "| 0 | *---->| 10 | *---->| 20 | NULL |\n"
                                               "+---+---+   +----+---+   +----+------+\n"
                                               "\n"
                                               "Jest, krok 3 (Po dolaczeniu 20):\n"
-                                              "glowa\n"
+                                              "glowa       p\n"
                                               "+---+---+   +----+---+   +----+------+\n"
                                               "| 0 | *---->| 20 | *---->| 10 | NULL |\n"
                                               "+---+---+   +----+---+   +----+------+\n"

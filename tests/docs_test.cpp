@@ -799,7 +799,7 @@ const std::map<std::string, std::string> placeholders = {{"N.a=V", "[0-9]+\\.a=-
 // lists-compare and the traces it is run on here: a reference of version 2,
 // and a file that is no trace.
 const std::string compare_reference = std::string(COMPARE_TRACES) + "/reference.jsonl";
-const std::string compare_other = std::string(COMPARE_TRACES) + "/elem_demo.jsonl";
+const std::string compare_other = std::string(GOLDEN_TRACES) + "/elem_demo.jsonl";
 const std::string not_a_trace = README;
 
 run_result compare_run(const std::vector<std::string>& args, const std::vector<std::string>& env = {"LC_ALL=C"})
