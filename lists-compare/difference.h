@@ -60,6 +60,46 @@ inline std::string in_words(const chain& c)
     return text;
 }
 
+// Two lists in words, each whole when neither is longer than `whole`
+// records, else from a little before the first record where they differ
+// to a little after it; gives the number of the first record shown, 1 for
+// the whole.
+inline std::size_t lists_in_words(const chain* a, const chain* b, std::string& expected, std::string& got)
+{
+    constexpr std::size_t whole = 20;
+    constexpr std::size_t before = 3;
+    constexpr std::size_t after = 10;
+    const std::size_t na = a != nullptr ? a->values.size() : 0;
+    const std::size_t nb = b != nullptr ? b->values.size() : 0;
+    if (na <= whole && nb <= whole) {
+        expected = a != nullptr ? in_words(*a) : "pusta";
+        got = b != nullptr ? in_words(*b) : "pusta";
+        return 1;
+    }
+    std::size_t at = 0;
+    while (at < na && at < nb && a->values[at] == b->values[at]) {
+        ++at;
+    }
+    const std::size_t from = at > before ? at - before : 0;
+    const auto part = [&](const chain* c, std::size_t n) {
+        if (c == nullptr) {
+            return std::string("pusta");
+        }
+        const std::size_t to = std::min(n, at + after);
+        std::string text = from > 0 ? "... -> " : "";
+        text += joined(std::vector<std::string>(c->values.begin() + static_cast<std::ptrdiff_t>(from),
+                                                c->values.begin() + static_cast<std::ptrdiff_t>(to)),
+                       " -> ", "");
+        if (to < n) {
+            return text + " -> ...";
+        }
+        return c->end > 0 ? text + " -> nr " + std::to_string(c->end) : c->end < 0 ? text + " -> ?" : text;
+    };
+    expected = part(a, na);
+    got = part(b, nb);
+    return from + 1;
+}
+
 inline std::string in_words(const std::vector<chain>& chains)
 {
     std::vector<std::string> each;
@@ -183,10 +223,15 @@ inline std::optional<difference> steps_differ(const step& e, const step& g, cons
     }
     const std::size_t lists = std::max(e.lists.size(), g.lists.size());
     for (std::size_t i = 0; i < lists; ++i) {
-        const std::string a = i < e.lists.size() ? in_words(e.lists[i]) : "pusta";
-        const std::string b = i < g.lists.size() ? in_words(g.lists[i]) : "pusta";
         if (i >= e.lists.size() || i >= g.lists.size() || e.lists[i] != g.lists[i]) {
-            const std::string which = lists > 1 ? "lista " + std::to_string(i + 1) : "lista";
+            std::string a;
+            std::string b;
+            const std::size_t from = lists_in_words(i < e.lists.size() ? &e.lists[i] : nullptr,
+                                                    i < g.lists.size() ? &g.lists[i] : nullptr, a, b);
+            std::string which = lists > 1 ? "lista " + std::to_string(i + 1) : "lista";
+            if (from > 1) {
+                which += " od rekordu " + std::to_string(from);
+            }
             return said("list", a, b, which + " powinna byc " + a + ", jest " + b);
         }
     }

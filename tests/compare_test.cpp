@@ -346,6 +346,57 @@ TEST(compare, draws_both_steps_as_draw_does)
     EXPECT_NE(utf8.find("│ 0 │ ●────▶│ 10 │ ●────▶│ 20 │ NULL │\n"), std::string::npos) << utf8;
 }
 
+// A trace of one step whose one list holds these values.
+std::string one_list(const std::vector<int>& values)
+{
+    std::string records;
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        records += (i == 0 ? "" : ",") + std::string(R"({"id":)") + std::to_string(i + 1) + R"(,"value":)" +
+                   std::to_string(values[i]) + R"(,"empty":false,"next":)" +
+                   (i + 1 < values.size() ? std::to_string(i + 2) : "null") + "}";
+    }
+    return R"({"type":"run","format":"lists-trace","version":2,"program":"p","lists":"1.0.0"})"
+           "\n"
+           R"({"type":"step","step":1,"caption":"c","names":[{"name":"h","id":1}],"value_type":"int","records":[)" +
+           records +
+           R"(],"cycles":[],"unreachable":[],"freed":[],"allocation_failed":false,"cut":false})"
+           "\n";
+}
+
+// A list of more than 20 records is said from a little before the first
+// record that differs to a little after it.
+TEST(compare, says_long_lists_around_their_first_difference)
+{
+    const scratch_dir dir;
+    std::vector<int> values(30);
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        values[i] = static_cast<int>(i);
+    }
+    write_file(dir.file("a.jsonl"), one_list(values));
+    values[15] = -1;
+    write_file(dir.file("b.jsonl"), one_list(values));
+    values.resize(20);
+    write_file(dir.file("c.jsonl"), one_list(values));
+    values.resize(21);
+    write_file(dir.file("d.jsonl"), one_list(values));
+    const auto first_line = [&](const char* a, const char* b) {
+        const std::string out = compared({dir.file(a), dir.file(b)}).out;
+        return out.substr(0, out.find('\n'));
+    };
+    EXPECT_EQ(
+        first_line("a.jsonl", "b.jsonl"),
+        "w kroku 1 lista od rekordu 13 powinna byc ... -> 12 -> 13 -> 14 -> 15 -> 16 -> 17 -> 18 -> 19 -> 20 -> 21 "
+        "-> 22 -> 23 -> 24 -> ..., jest ... -> 12 -> 13 -> 14 -> -1 -> 16 -> 17 -> 18 -> 19 -> 20 -> 21 -> 22 -> "
+        "23 -> 24 -> ...");
+    EXPECT_EQ(
+        first_line("c.jsonl", "a.jsonl"),
+        "w kroku 1 lista od rekordu 13 powinna byc ... -> 12 -> 13 -> 14 -> -1 -> 16 -> 17 -> 18 -> 19, jest ... -> "
+        "12 -> 13 -> 14 -> 15 -> 16 -> 17 -> 18 -> 19 -> 20 -> 21 -> 22 -> 23 -> 24 -> ...");
+    // Twenty records are said whole, twenty-one not.
+    EXPECT_EQ(first_line("c.jsonl", "d.jsonl"),
+              "w kroku 1 lista od rekordu 18 powinna byc ... -> 17 -> 18 -> 19, jest ... -> 17 -> 18 -> 19 -> 0");
+}
+
 TEST(compare, json_gives_the_verdict_on_one_line)
 {
     const scratch_dir dir;

@@ -1446,6 +1446,33 @@ void compare_json_texts(const char*)
         << verdict;
 }
 
+// "a list longer than 20 records from a little before its first record
+// that differs": lists of 20 and 21 records, the last one differing.
+void compare_long_lists(const char*)
+{
+    const scratch_dir dir;
+    const auto trace = [](std::size_t n, int last) {
+        std::string records;
+        for (std::size_t i = 1; i <= n; ++i) {
+            records += (i == 1 ? "" : ",") + std::string(R"({"id":)") + std::to_string(i) + R"(,"value":)" +
+                       std::to_string(i == n ? last : 0) + R"(,"empty":false,"next":)" +
+                       (i < n ? std::to_string(i + 1) : "null") + "}";
+        }
+        return R"({"type":"run","format":"lists-trace","version":2,"program":"p","lists":"1.0.0"})"
+               "\n"
+               R"({"type":"step","step":1,"caption":"c","names":[{"name":"h","id":1}],"value_type":"int","records":[)" +
+               records + R"(],"cycles":[],"unreachable":[],"freed":[],"allocation_failed":false,"cut":false})" + "\n";
+    };
+    for (const std::size_t n : {20U, 21U}) {
+        write_file(dir.file("a"), trace(n, 1));
+        write_file(dir.file("b"), trace(n, 2));
+        const std::string out = compare_run({dir.file("a"), dir.file("b")}).out;
+        EXPECT_EQ(out.find("lista od rekordu " + std::to_string(n - 3) + " powinna byc ... -> 0 -> 0 -> 0 -> 1, jest"),
+                  n > 20 ? 10U : std::string::npos)
+            << out;
+    }
+}
+
 const std::vector<claim>& compare_page_claims()
 {
     static const std::vector<claim> all = {
@@ -1461,6 +1488,7 @@ const std::vector<claim>& compare_page_claims()
         {"lists-compare", "a trace of version 2", compare_version},
         {"lists-compare", "counted from 1 list after list", compare_numbers},
         {"lists-compare", "three-digit octal escapes", compare_octal_escapes},
+        {"lists-compare", "a list longer than 20 records", compare_long_lists},
         {"lists-compare", "an argument longer than 1024 bytes is shown by its first 1024", compare_long_arguments},
     };
     return all;
