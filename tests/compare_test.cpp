@@ -397,6 +397,25 @@ TEST(compare, says_long_lists_around_their_first_difference)
               "w kroku 1 lista od rekordu 18 powinna byc ... -> 17 -> 18 -> 19, jest ... -> 17 -> 18 -> 19 -> 0");
 }
 
+// Texts of the traces keep their letters where the locale is UTF-8, and
+// stand as JSON's escapes elsewhere; --json writes UTF-8 always.
+TEST(compare, quotes_texts_in_the_encoding_of_the_locale)
+{
+    const scratch_dir dir;
+    const std::string got = dir.file("got.jsonl");
+    write_file(got, replaced(read_file(reference), "Po dolaczeniu 10", "Po do\u0142\u0105czeniu 10"));
+    const auto first_line = [&](const std::vector<std::string>& args, const char* locale) {
+        const std::string out = compared(args, locale).out;
+        return out.substr(0, out.find('\n'));
+    };
+    EXPECT_EQ(first_line({reference, got}, "C"),
+              R"(w kroku 2 podpis powinien byc "Po dolaczeniu 10", jest "Po do\u0142\u0105czeniu 10")");
+    EXPECT_EQ(first_line({reference, got}, "C.UTF-8"),
+              "w kroku 2 podpis powinien byc \"Po dolaczeniu 10\", jest \"Po do\u0142\u0105czeniu 10\"");
+    EXPECT_NE(first_line({"--json", reference, got}, "C").find("\"got\":\"\\\"Po do\u0142\u0105czeniu 10\\\"\""),
+              std::string::npos);
+}
+
 TEST(compare, json_gives_the_verdict_on_one_line)
 {
     const scratch_dir dir;
