@@ -310,6 +310,9 @@ public:
     {
         // The stream as it is now: the program's, or one that keeps a copy.
         std::FILE* f = fd_ == STDOUT_FILENO ? stdout : stderr;
+        if (fd_ != STDOUT_FILENO) {
+            std::fflush(stdout);  // so that a run saved with both streams in one file reads as it ran
+        }
         std::fwrite(s.caption.data, 1, s.caption.size, f);
         std::fputs(":\n", f);
         bool numbered = false;

@@ -101,12 +101,15 @@ public:
             const root& r = roots[i];
             const char* called = r.called != nullptr ? r.called : "";
             const std::size_t n = recorder_detail::bounded_length(called, name_bytes + 4);
-            name shown{{called, recorder_detail::whole_characters(called, n, name_bytes)}, 0};
-            shown.id = id_of(r.at, true);
-            names_.push(shown);
+            names_.push(name{{called, recorder_detail::whole_characters(called, n, name_bytes)}, 0});
         }
-        for (std::size_t i = 0; i < names_.size() && !cut; ++i) {
-            cut = !walk(type, roots[i].at, names_.at(i).id);
+        // Ids in the order in which the lists meet the records, list after list.
+        for (std::size_t i = 0; i < names_.size(); ++i) {
+            const long id = id_of(roots[i].at, true);
+            if (!cut) {
+                cut = !walk(type, roots[i].at, id);
+            }
+            names_.at(i).id = id;
         }
         gather_unreachable();
         gather_freed();
@@ -141,6 +144,7 @@ public:
             cut_ = true;
         }
         last_reached_ = number_;
+        freed_total_ += static_cast<long>(freed_now_.size());
         to.step(s);
         freed_now_.clear();
         allocation_failed_ = false;
@@ -163,7 +167,6 @@ public:
         entry& e = entries_.at(static_cast<std::size_t>(id - 1));
         e.state = state_freed;
         if (e.seen) {
-            ++freed_total_;
             if (!freed_now_.push(::record::freed{id, {}, false})) {
                 lose();
             }

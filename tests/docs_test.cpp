@@ -1241,7 +1241,7 @@ std::pair<std::string, run_result> trace_of(run_of how = {LIST_DEMO, {}, values}
 void format_version(const char* path)
 {
     (void)path;
-    EXPECT_EQ(trace_of().first.rfind(R"({"type":"run","format":"lists-trace","version":1,)", 0), 0U);
+    EXPECT_EQ(trace_of().first.rfind(R"({"type":"run","format":"lists-trace","version":2,)", 0), 0U);
     EXPECT_NE(trace_of().first.find(R"("lists":"1.0.0"})"), std::string::npos);
 }
 
@@ -1306,8 +1306,9 @@ void first_two_lines(const char* path)
 const std::vector<claim>& trace_page_claims()
 {
     static const std::vector<claim> all = {
-        {"lists-trace", "The version of the format, 1.", format_version},
+        {"lists-trace", "The version of the format, 2.", format_version},
         {"lists-trace", "Version 1 of the format came with lists 1.0.0", format_version},
+        {"lists-trace", "version 2 came with the library lists-record", format_version},
         {"lists-trace", "Its number, from 1.", counted_from_one},
         {"lists-trace", "allocated, from 1, so that two runs of the same input give the same trace", counted_from_one},
         {"lists-trace", "leaves nine elements", nine_left},

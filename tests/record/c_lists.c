@@ -1,0 +1,155 @@
+/* A C program of a user's own that records its lists through lists-record:
+ * what it does is chosen by its first argument.
+ *   reverse   builds 1, 2, 3 and reverses it with prev, cur and next named
+ *   kinds     lists of text, double, unsigned values, a second list, NULL names
+ *   cycle     a list whose last record links back to the first
+ *   crash N   dereferences NULL after N steps (SIGSEGV)
+ *   signal S  raises signal S after two steps
+ *   handler   installs a SIGTERM handler of its own after one step, then raises SIGTERM
+ *   quit      calls _exit(3) after two steps
+ *   leak      allocates and frees as reverse does, recording each step */
+#include <lists/record.h>
+
+#include <signal.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <unistd.h>
+
+struct node {
+    int value;
+    struct node *next;
+};
+struct word {
+    const char *value;
+    struct word *next;
+};
+struct real {
+    double value;
+    struct real *next;
+};
+struct count {
+    unsigned long value;
+    struct count *next;
+};
+
+static struct node *push(struct node *head, int value)
+{
+    struct node *n = malloc(sizeof *n);
+    if (n == NULL) {
+        exit(2);
+    }
+    n->value = value;
+    n->next = head;
+    return n;
+}
+
+static struct node *built(void)
+{
+    struct node *head = NULL;
+    for (int v = 3; v >= 1; --v) {
+        head = push(head, v);
+        lists_step(LISTS_TYPE(struct node, next, value), "Po dodaniu", "head", head, (char *)NULL);
+    }
+    return head;
+}
+
+static struct node *reversed(struct node *head)
+{
+    struct node *prev = NULL;
+    struct node *cur = head;
+    while (cur != NULL) {
+        struct node *next = cur->next;
+        cur->next = prev;
+        prev = cur;
+        cur = next;
+        lists_step(LISTS_TYPE(struct node, next, value), "Po kroku odwracania", "prev", prev, "cur", cur,
+                   (char *)NULL);
+    }
+    return prev;
+}
+
+static void release(struct node *head)
+{
+    while (head != NULL) {
+        struct node *next = head->next;
+        lists_freed(head);
+        free(head);
+        head = next;
+    }
+    lists_step(LISTS_TYPE(struct node, next, value), "Po zwolnieniu", "head", (struct node *)NULL, (char *)NULL);
+}
+
+static volatile sig_atomic_t handled = 0;
+static void own_handler(int signal)
+{
+    (void)signal;
+    handled = 1;
+    static const char said[] = "own handler\n";
+    (void)!write(2, said, sizeof said - 1);
+}
+
+int main(int argc, char **argv)
+{
+    const char *what = argc > 1 ? argv[1] : "reverse";
+    if (strcmp(what, "reverse") == 0 || strcmp(what, "leak") == 0) {
+        struct node *head = reversed(built());
+        printf("%d %d %d\n", head->value, head->next->value, head->next->next->value);
+        release(head);
+        return 0;
+    }
+    if (strcmp(what, "kinds") == 0) {
+        struct word w2 = {"kot", NULL};
+        struct word w1 = {"ala", &w2};
+        struct word w0 = {NULL, &w1};
+        lists_step(LISTS_TYPE(struct word, next, value), "Slowa", "first", &w0, "second", &w2, "none",
+                   (struct word *)NULL, (char *)NULL);
+        struct real r1 = {-2.5, NULL};
+        struct real r0 = {0.1, &r1};
+        struct real apart = {1e300 * 1e300, NULL};
+        lists_step(LISTS_TYPE(struct real, next, value), "Liczby", "a", &r0, "b", &apart, (char *)NULL);
+        struct count c0 = {18446744073709551615UL, NULL};
+        lists_step(LISTS_TYPE(struct count, next, value), "Licznik", "c", &c0, (char *)NULL);
+        return 0;
+    }
+    if (strcmp(what, "cycle") == 0) {
+        struct node c = {3, NULL};
+        struct node b = {2, &c};
+        struct node a = {1, &b};
+        c.next = &a;
+        lists_step(LISTS_TYPE(struct node, next, value), "Cykl", "head", &a, "p", &b, (char *)NULL);
+        return 0;
+    }
+    if (strcmp(what, "crash") == 0) {
+        const int steps = argc > 2 ? atoi(argv[2]) : 4;
+        struct node *head = NULL;
+        for (int i = 1;; ++i) {
+            if (i > steps) {
+                head = NULL;
+                printf("%d\n", head->value); /* the crash */
+            }
+            head = push(head, i);
+            lists_step(LISTS_TYPE(struct node, next, value), "Po dodaniu", "head", head, (char *)NULL);
+        }
+    }
+    if (strcmp(what, "signal") == 0) {
+        struct node *head = built();
+        (void)head;
+        raise(argc > 2 ? atoi(argv[2]) : SIGTERM);
+        return 0;
+    }
+    if (strcmp(what, "handler") == 0) {
+        struct node *head = push(NULL, 1);
+        lists_step(LISTS_TYPE(struct node, next, value), "Jeden", "head", head, (char *)NULL);
+        signal(SIGTERM, own_handler);
+        lists_step(LISTS_TYPE(struct node, next, value), "Dwa", "head", head, (char *)NULL);
+        raise(SIGTERM);
+        return handled ? 5 : 6;
+    }
+    if (strcmp(what, "quit") == 0) {
+        struct node *head = built();
+        (void)head;
+        _exit(3);
+    }
+    return 1;
+}

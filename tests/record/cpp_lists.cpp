@@ -1,0 +1,66 @@
+// A C++ program of a user's own that records its lists through the C++
+// forms of lists/record.h: the delivered classes by their accessors, a class
+// of its own by pointers to members and to accessors. What it does is
+// chosen by its first argument: elem, wenzel, members.
+#include "elem.h"
+#include "elem_int.h"
+#include "wenzel.h"
+
+#include <lists/record.h>
+
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+struct node {
+    unsigned value;
+    node* next;
+};
+
+class item {
+public:
+    item(float v, const item* n) : value_(v), next_(n) {}
+    const item* next() const { return next_; }
+    float value() const { return value_; }
+
+private:
+    float value_;
+    const item* next_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    const char* what = argc > 1 ? argv[1] : "elem";
+    if (std::strcmp(what, "elem") == 0) {
+        auto* head = new elem_int;
+        head->setval(1);
+        elem* p = head;
+        for (int v = 2; v <= 3; ++v) {
+            auto* e = new elem_int;
+            e->setval(v);
+            p = p->insert_after(e);
+            lists::step("Po wstawieniu", {{"head", head}, {"p", p}});
+        }
+        lists::step("Bez p", {{"head", head}, {"p", nullptr}});
+        return 0;
+    }
+    if (std::strcmp(what, "wenzel") == 0) {
+        wenzel root;
+        root.set_val(2);
+        root.set_val(1);
+        const wenzel empty;
+        lists::step("Po set_val", {{"root", &root}, {"empty", &empty}});
+        return 0;
+    }
+    node b{7, nullptr};
+    node a{5, &b};
+    lists::step(lists::type(&node::next, &node::value), "Wezly", {{"head", &a}, {"b", &b}});
+    const item second(2.5F, nullptr);
+    const item first(0.5F, &second);
+    lists::step(lists::type(&item::next, &item::value), "Elementy", {{"first", &first}});
+    lists::freed(&a);
+    return 0;
+}

@@ -1,0 +1,247 @@
+// The recording library as a program of a user's own meets it: the C and
+// C++ forms, the variables that choose the outputs, a run that a signal
+// ends or that calls _exit, and what the library must never change (the
+// program's streams, exit status and allocations).
+#include "run.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct recorded {
+    run_result result;
+    std::string trace;
+};
+
+// A run of `program` with the environment `env`, its trace in a file when
+// `traced`.
+recorded run(const char* program, const std::vector<std::string>& args, std::vector<std::string> env = {},
+             bool traced = true)
+{
+    const scratch_dir dir;
+    run_options options;
+    options.args = args;
+    options.env = {"LC_ALL=C", "COLUMNS=80"};
+    if (traced) {
+        options.env.push_back("LISTS_TRACE=" + dir.file("trace.jsonl"));
+    }
+    options.env.insert(options.env.end(), env.begin(), env.end());
+    recorded r{run_program(program, options), ""};
+    if (traced) {
+        r.trace = read_file(dir.file("trace.jsonl"));
+    }
+    return r;
+}
+
+::testing::AssertionResult valid(const std::string& trace, bool without_end = false)
+{
+    const scratch_dir dir;
+    write_file(dir.file("trace.jsonl"), trace);
+    run_options options;
+    options.args = {TRACE_CHECK, SCHEMA, dir.file("trace.jsonl")};
+    if (without_end) {
+        options.args.push_back("--without-end");
+    }
+    options.without_memcheck = true;
+    const run_result r = run_program("/usr/bin/python3", options);
+    if (r.exit_code == 0) {
+        return ::testing::AssertionSuccess();
+    }
+    return ::testing::AssertionFailure() << r.err << trace;
+}
+
+bool has(const std::string& text, const std::string& part)
+{
+    return text.find(part) != std::string::npos;
+}
+
+std::size_t lines(const std::string& text)
+{
+    std::size_t n = 0;
+    for (const char c : text) {
+        n += c == '\n' ? 1 : 0;
+    }
+    return n;
+}
+
+TEST(record, c_names_each_pointer_and_says_a_null_one)
+{
+    const recorded r = run(C_LISTS, {"reverse"}, {"LISTS_DRAW=1"});
+    EXPECT_EQ(r.result.exit_code, 0);
+    EXPECT_EQ(r.result.out, "3 2 1\n");
+    EXPECT_TRUE(valid(r.trace));
+    EXPECT_TRUE(has(r.trace, R"("names":[{"name":"prev","id":3},{"name":"cur","id":2}])")) << r.trace;
+    EXPECT_TRUE(has(r.trace, R"("names":[{"name":"prev","id":1},{"name":"cur","id":null}])")) << r.trace;
+    EXPECT_TRUE(has(r.trace, R"("value_type":"int")"));
+    EXPECT_TRUE(has(r.trace, R"("complete":true,"allocated":[],"freed":3})")) << r.trace;
+    EXPECT_FALSE(has(r.trace, R"("stdout")")) << "a user's program records no streams";
+    EXPECT_TRUE(has(r.result.err, "Po kroku odwracania:\n"
+                                  "prev\n"
+                                  "+---+---+   +---+---+   +---+------+\n"
+                                  "| 3 | *---->| 2 | *---->| 1 | NULL |\n"
+                                  "+---+---+   +---+---+   +---+------+\n"
+                                  "cur = NULL\n\n"))
+        << r.result.err;
+    EXPECT_TRUE(has(r.result.err, "prev\n"
+                                  "+---+------+\n"
+                                  "| 1 | NULL |\n"
+                                  "+---+------+\n"
+                                  "cur\n"
+                                  "+---+---+   +---+------+\n"))
+        << r.result.err;
+}
+
+TEST(record, c_keeps_text_double_and_unsigned_values_and_a_second_list)
+{
+    const recorded r = run(C_LISTS, {"kinds"});
+    EXPECT_EQ(r.result.exit_code, 0);
+    EXPECT_TRUE(valid(r.trace));
+    for (const char* part :
+         {R"("value_type":"const char *","records":[{"id":1,"value":null,"empty":false,"next":2},{"id":2,"value":"ala")",
+          R"({"name":"second","id":3},{"name":"none","id":null})", R"("value":0.1,)", R"("value":-2.5,)",
+          R"("value":"Infinity")", R"("value":18446744073709551615,)", R"("value_type":"unsigned long")",
+          R"("value_type":"double")"}) {
+        EXPECT_TRUE(has(r.trace, part)) << part << "\n" << r.trace;
+    }
+}
+
+TEST(record, shows_a_cycle_and_follows_it_no_further)
+{
+    const recorded r = run(C_LISTS, {"cycle"}, {"LISTS_DRAW=1"});
+    EXPECT_EQ(r.result.exit_code, 0);
+    EXPECT_TRUE(valid(r.trace));
+    EXPECT_TRUE(has(r.trace, R"("cycles":[{"from":3,"to":1}])")) << r.trace;
+    EXPECT_TRUE(has(r.result.err, "Cykl:\n"
+                                  "head        p\n"
+                                  "+---+---+   +---+---+   +---+------+\n"
+                                  "| 1 | *---->| 2 | *---->| 3 | nr 1 |\n"
+                                  "+---+---+   +---+---+   +---+------+\n"
+                                  "nr 1        nr 2        nr 3\n\n"))
+        << r.result.err;
+}
+
+TEST(record, cpp_forms_read_the_delivered_classes_and_any_class)
+{
+    const recorded e = run(CPP_LISTS, {"elem"});
+    EXPECT_TRUE(valid(e.trace));
+    EXPECT_TRUE(has(e.trace, R"("names":[{"name":"head","id":1},{"name":"p","id":3}])")) << e.trace;
+    EXPECT_TRUE(has(e.trace, R"({"id":3,"value":3,"empty":false,"next":null})")) << e.trace;
+    EXPECT_TRUE(has(e.trace, R"({"name":"p","id":null})"));
+    const recorded w = run(CPP_LISTS, {"wenzel"});
+    EXPECT_TRUE(valid(w.trace));
+    EXPECT_TRUE(has(w.trace, R"({"name":"empty","id":3}],"value_type":"int")")) << w.trace;
+    EXPECT_TRUE(has(w.trace, R"({"id":3,"value":0,"empty":true,"next":null})")) << w.trace;
+    const recorded m = run(CPP_LISTS, {"members"});
+    EXPECT_TRUE(valid(m.trace));
+    EXPECT_TRUE(has(m.trace, R"("value_type":"unsigned int","records":[{"id":1,"value":5)")) << m.trace;
+    EXPECT_TRUE(has(m.trace, R"("value_type":"float","records":[{"id":3,"value":0.5,"empty":false,"next":4},)"
+                             R"({"id":4,"value":2.5,)"))
+        << m.trace;
+}
+
+TEST(record, without_a_variable_writes_nothing_of_its_own)
+{
+    const recorded plain = run(C_LISTS, {"reverse"}, {}, false);
+    EXPECT_EQ(plain.result.out, "3 2 1\n");
+    EXPECT_EQ(plain.result.err, "");
+    EXPECT_EQ(plain.result.exit_code, 0);
+    const recorded drawn = run(C_LISTS, {"reverse"}, {"LISTS_DRAW="}, false);
+    EXPECT_EQ(drawn.result.out, plain.result.out);
+    EXPECT_TRUE(has(drawn.result.err, "Po dodaniu:\nhead\n"));
+}
+
+TEST(record, says_its_own_failures_once_and_keeps_the_exit_status)
+{
+    struct failure {
+        std::string variable;
+        std::string said;
+    };
+    for (const failure& f :
+         {failure{"LISTS_TRACE=/no/such/folder/t", "c_lists: nie moge otworzyc pliku '/no/such/folder/t': No such file or directory\n"},
+          failure{"LISTS_TRACE=/dev/full", "c_lists: blad zapisu do pliku '/dev/full': No space left on device\n"},
+          failure{"LISTS_PAGE=/no/such/folder/p", "c_lists: nie moge otworzyc pliku '/no/such/folder/p': No such file or directory\n"}}) {
+        SCOPED_TRACE(f.variable);
+        const recorded r = run(C_LISTS, {"reverse"}, {f.variable}, false);
+        EXPECT_EQ(r.result.err, f.said);
+        EXPECT_EQ(r.result.out, "3 2 1\n");
+        EXPECT_EQ(r.result.exit_code, 0);
+    }
+}
+
+TEST(record, a_crash_leaves_whole_lines_and_the_end_by_its_signal)
+{
+    const recorded r = run(C_LISTS, {"crash", "4"});
+    EXPECT_EQ(r.result.signal, SIGSEGV);
+    EXPECT_TRUE(valid(r.trace));
+    EXPECT_EQ(lines(r.trace), 6U) << r.trace;
+    EXPECT_TRUE(has(r.trace, R"({"type":"step","step":4,)"));
+    EXPECT_TRUE(has(r.trace, R"({"type":"end","status":null,"signal":11,"complete":true,)")) << r.trace;
+}
+
+TEST(record, a_stop_by_a_signal_ends_the_trace_by_it)
+{
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGPIPE, SIGABRT}) {
+        SCOPED_TRACE(signal);
+        const recorded r = run(C_LISTS, {"signal", std::to_string(signal)});
+        EXPECT_EQ(r.result.signal, signal);
+        EXPECT_TRUE(valid(r.trace));
+        EXPECT_TRUE(has(r.trace, R"("status":null,"signal":)" + std::to_string(signal) + ",")) << r.trace;
+    }
+}
+
+TEST(record, the_programs_own_handler_still_runs)
+{
+    const recorded r = run(C_LISTS, {"handler"});
+    EXPECT_EQ(r.result.err, "own handler\n");
+    EXPECT_EQ(r.result.signal, SIGTERM);
+    EXPECT_TRUE(valid(r.trace));
+    EXPECT_TRUE(has(r.trace, R"("signal":15)")) << r.trace;
+}
+
+TEST(record, exit_without_its_end_leaves_whole_lines)
+{
+    const recorded r = run(C_LISTS, {"quit"});
+    EXPECT_EQ(r.result.exit_code, 3);
+    EXPECT_EQ(lines(r.trace), 4U) << r.trace;
+    EXPECT_FALSE(has(r.trace, R"("type":"end")"));
+    EXPECT_TRUE(valid(r.trace, true));
+}
+
+TEST(record, takes_none_of_the_programs_allocations)
+{
+    const auto counted = [](const std::string& variable) {
+        const scratch_dir dir;
+        run_options options;
+        options.args = {"leak"};
+        options.env = {"LC_ALL=C", "LD_PRELOAD=" COUNT_ALLOCATIONS, "LISTS_COUNT_FILE=" + dir.file("counts")};
+        if (!variable.empty()) {
+            options.env.push_back(variable + dir.file("out"));
+        }
+        const run_result r = run_program(C_LISTS, options);
+        EXPECT_EQ(r.exit_code, 0);
+        return read_file(dir.file("counts"));
+    };
+    const std::string plain = counted("");
+    EXPECT_NE(plain, "");
+    EXPECT_EQ(counted("LISTS_DRAW="), plain);
+    EXPECT_EQ(counted("LISTS_TRACE="), plain);
+}
+
+TEST(record, a_c_program_links_it_with_the_c_compiler_alone)
+{
+    const scratch_dir dir;
+    run_options build;
+    build.args = {"-std=c11", "-I", RECORD_INCLUDE, C_SOURCE, RECORD_LIBRARY, "-o", dir.file("c_lists")};
+    build.without_memcheck = true;
+    const run_result built = run_program(C_COMPILER, build);
+    ASSERT_EQ(built.exit_code, 0) << built.err;
+    const recorded r = run(dir.file("c_lists").c_str(), {"reverse"});
+    EXPECT_EQ(r.result.out, "3 2 1\n");
+    EXPECT_TRUE(valid(r.trace));
+}
+
+}  // namespace
