@@ -7,8 +7,8 @@
 # (not "not-installed"), and a line that is not a task line stops the
 # install; each lane script sets -euo pipefail and says why at each
 # "|| true"; the checks of .ci/machines fail on a skipped test and on a dot
-# file left; a program slower than its target makes the benchmark fail,
-# naming it, and exit non-zero.
+# file left; a program slower than its target, lists-compare among them,
+# makes the benchmark fail, naming it, and exit non-zero.
 # Usage: lane_scripts.sh SOURCE_DIR
 set -euo pipefail
 source_dir=$1
@@ -110,7 +110,7 @@ if ((${#missing[@]})); then
   echo "the benchmark's check is left out: ${missing[*]} not installed"
 else
   tree=$work/tree
-  mkdir -p "$tree/list_demo" "$tree/chain_demo" "$tree/elem_demo" "$tree/bench"
+  mkdir -p "$tree/list_demo" "$tree/chain_demo" "$tree/elem_demo" "$tree/lists-compare" "$tree/bench"
   # Programs that make a few writes, list_demo a slow one.
   program() {  # PATH LOOPS
     printf '#include <unistd.h>\nint main(void)\n{\n    volatile unsigned long n = 0;\n    for (unsigned long i = 0; i < %sUL; ++i) {\n        n += i;\n    }\n    write(1, "0\\n", 2);\n    write(2, "x\\n", 2);\n    return 0;\n}\n' \
@@ -125,6 +125,14 @@ else
     >"$work/writes.c"
   cc -O1 "$work/writes.c" -o "$tree/bench/chain_bench"
   cp "$tree/bench/chain_bench" "$tree/bench/writes_bench"
+  # lists-compare: two files agree when they hold the same bytes; a slow
+  # one, past a second of CPU, for the second run.
+  compare_program() {  # PATH LOOPS
+    printf '#include <stdio.h>\nint main(int argc, char **argv)\n{\n    volatile unsigned long n = 0;\n    for (unsigned long i = 0; i < %sUL; ++i) {\n        n += i;\n    }\n    FILE *a = fopen(argv[argc - 2], "rb");\n    FILE *b = fopen(argv[argc - 1], "rb");\n    int x, y;\n    do {\n        x = getc(a);\n        y = getc(b);\n    } while (x == y && x != EOF);\n    return x != y;\n}\n' \
+      "$2" >"$1.c"
+    cc -O1 "$1.c" -o "$1"
+  }
+  compare_program "$tree/lists-compare/lists-compare" 0
   status=0
   LISTS_BENCH_TREE=$tree "$source_dir/bench/run" >"$work/bench.out" 2>"$work/bench.err" || status=$?
   ((status != 0)) || { cat "$work/bench.out" "$work/bench.err"; fail "the benchmark passes a slow list_demo"; }
@@ -133,5 +141,10 @@ else
   if grep -v '^FAIL: past its target: list_demo' "$work/bench.err" | grep -q FAIL; then
     fail "the benchmark fails programs within their targets: $(cat "$work/bench.err")"
   fi
+  compare_program "$tree/lists-compare/lists-compare" 3000000000
+  status=0
+  LISTS_BENCH_TREE=$tree "$source_dir/bench/run" >"$work/bench.out" 2>"$work/bench.err" || status=$?
+  ((status != 0)) && grep -q '^FAIL: past its target: lists-compare on traces that agree' "$work/bench.err" ||
+    { cat "$work/bench.err"; fail "the benchmark does not name the slow lists-compare"; }
 fi
 echo "lane scripts: each fails when what it guards fails"
