@@ -126,9 +126,10 @@ else
   cc -O1 "$work/writes.c" -o "$tree/bench/chain_bench"
   cp "$tree/bench/chain_bench" "$tree/bench/writes_bench"
   # lists-compare: two files agree when they hold the same bytes; a slow
-  # one, past a second of CPU, for the second run.
+  # one, past a second of CPU on files that agree (some three seconds), for
+  # the second run.
   compare_program() {  # PATH LOOPS
-    printf '#include <stdio.h>\nint main(int argc, char **argv)\n{\n    volatile unsigned long n = 0;\n    for (unsigned long i = 0; i < %sUL; ++i) {\n        n += i;\n    }\n    FILE *a = fopen(argv[argc - 2], "rb");\n    FILE *b = fopen(argv[argc - 1], "rb");\n    int x, y;\n    do {\n        x = getc(a);\n        y = getc(b);\n    } while (x == y && x != EOF);\n    return x != y;\n}\n' \
+    printf '#include <stdio.h>\nint main(int argc, char **argv)\n{\n    FILE *a = fopen(argv[argc - 2], "rb");\n    FILE *b = fopen(argv[argc - 1], "rb");\n    int x, y;\n    do {\n        x = getc(a);\n        y = getc(b);\n    } while (x == y && x != EOF);\n    volatile unsigned long n = 0;\n    for (unsigned long i = 0; x == y && i < %sUL; ++i) {\n        n += i;\n    }\n    return x != y;\n}\n' \
       "$2" >"$1.c"
     cc -O1 "$1.c" -o "$1"
   }
@@ -141,7 +142,7 @@ else
   if grep -v '^FAIL: past its target: list_demo' "$work/bench.err" | grep -q FAIL; then
     fail "the benchmark fails programs within their targets: $(cat "$work/bench.err")"
   fi
-  compare_program "$tree/lists-compare/lists-compare" 3000000000
+  compare_program "$tree/lists-compare/lists-compare" 10000000000
   status=0
   LISTS_BENCH_TREE=$tree "$source_dir/bench/run" >"$work/bench.out" 2>"$work/bench.err" || status=$?
   ((status != 0)) && grep -q '^FAIL: past its target: lists-compare on traces that agree' "$work/bench.err" ||
