@@ -102,10 +102,8 @@ inline std::size_t lists_in_words(const chain* a, const chain* b, std::string& e
 
 inline std::string in_words(const std::vector<chain>& chains)
 {
-    std::vector<std::string> each;
-    for (const chain& c : chains) {
-        each.push_back(in_words(c));
-    }
+    std::vector<std::string> each(chains.size());
+    std::transform(chains.begin(), chains.end(), each.begin(), [](const chain& c) { return in_words(c); });
     return joined(each, "; ", "brak");
 }
 
@@ -197,10 +195,8 @@ inline std::optional<difference> streams_differ(const streams& e, const streams&
 
 inline std::string names_in_words(const std::vector<name>& names)
 {
-    std::vector<std::string> each;
-    for (const name& n : names) {
-        each.push_back(n.text);
-    }
+    std::vector<std::string> each(names.size());
+    std::transform(names.begin(), names.end(), each.begin(), [](const name& n) { return n.text; });
     return "(" + joined(each, ", ", "") + ")";
 }
 
@@ -306,10 +302,9 @@ inline std::string how_it_ended(const std::optional<end>& e)
 
 inline std::string allocated_in_words(const std::vector<allocated>& still)
 {
-    std::vector<std::string> each;
-    for (const allocated& a : still) {
-        each.push_back(a.value + (a.reachable ? "" : " (nieosiagalny)"));
-    }
+    std::vector<std::string> each(still.size());
+    std::transform(still.begin(), still.end(), each.begin(),
+                   [](const allocated& a) { return a.value + (a.reachable ? "" : " (nieosiagalny)"); });
     return joined(each, ", ", "brak");
 }
 

@@ -11,6 +11,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -174,10 +175,10 @@ void draw_step(const record::style& style, const char* whose, const compare::ste
             }
         }
     }
-    std::vector<record::name> names;
-    for (const compare::name& n : s.names) {
-        names.push_back({{n.text.data(), n.text.size()}, n.record});
-    }
+    std::vector<record::name> names(s.names.size());
+    std::transform(s.names.begin(), s.names.end(), names.begin(), [](const compare::name& n) {
+        return record::name{{n.text.data(), n.text.size()}, n.record};
+    });
     record::step model{};
     model.number = s.number;
     model.caption = {caption.data(), caption.size()};
@@ -213,7 +214,9 @@ void draw_steps(const compare::trace& expected, const compare::trace& got, long 
 
 }  // namespace
 
-int main(int argc, char** argv)
+// Without the memory to hold the two traces, std::bad_alloc ends the run by
+// SIGABRT, as the page says.
+int main(int argc, char** argv)  // NOLINT(bugprone-exception-escape)
 {
     const given g = read_arguments(argc, argv);
     if (g.exit_now >= 0) {

@@ -100,9 +100,9 @@ struct trace {
 
 namespace detail {
 
-inline std::string at(const char* field)
+inline std::string field_named(const char* key)
 {
-    return std::string("pole \"") + field + "\"";
+    return std::string("pole \"") + key + "\"";
 }
 
 inline const json& field(const json& object, const char* key, std::size_t line)
@@ -116,10 +116,10 @@ inline const json& field(const json& object, const char* key, std::size_t line)
 
 inline void wrong(const char* key, const char* should, std::size_t line)
 {
-    throw not_a_trace(line, at(key) + " powinno byc " + should);
+    throw not_a_trace(line, field_named(key) + " powinno byc " + should);
 }
 
-inline const std::string& text(const json& object, const char* key, std::size_t line)
+inline const std::string& text_field(const json& object, const char* key, std::size_t line)
 {
     const json& value = field(object, key, line);
     if (!value.is_string()) {
@@ -228,7 +228,7 @@ inline streams kept_streams(const json& object, std::size_t line)
     streams s;
     for (auto [key, into] : {std::pair{"stdout", &s.out}, std::pair{"stderr", &s.err}, std::pair{"stdin", &s.in}}) {
         if (object.contains(key)) {
-            *into = text(object, key, line);
+            *into = text_field(object, key, line);
         }
     }
     return s;
@@ -256,7 +256,7 @@ inline void into_lists(step& s, const json& object, std::unordered_map<long, std
             wrong("names", "tablica wskaznikow", line);
         }
         const long target = id(field(n, "id", line), "id", line, true);
-        s.names.push_back({text(n, "name", line), 0});
+        s.names.push_back({text_field(n, "name", line), 0});
         if (target == 0) {
             continue;
         }
@@ -336,8 +336,8 @@ inline step read_step(const json& object, std::size_t line, long expected,
         throw not_a_trace(line, "to powinien byc krok " + std::to_string(expected) + ", jest " + number.dump());
     }
     s.number = expected;
-    s.caption = text(object, "caption", line);
-    s.value_type = text(object, "value_type", line);
+    s.caption = text_field(object, "caption", line);
+    s.value_type = text_field(object, "value_type", line);
     into_lists(s, object, last_met);
     s.allocation_failed = flag(object, "allocation_failed", line);
     s.cut = flag(object, "cut", line);
@@ -438,7 +438,7 @@ inline trace parse(const std::string& text, bool ascii)
         if (!object.is_object()) {
             throw not_a_trace(line, "to nie jest obiekt JSON");
         }
-        const std::string& type = detail::text(object, "type", line);
+        const std::string& type = detail::text_field(object, "type", line);
         if (!started) {
             const auto format = object.find("format");
             if (type != "run" || format == object.end() || *format != "lists-trace") {
@@ -449,7 +449,7 @@ inline trace parse(const std::string& text, bool ascii)
                 throw not_a_trace(line, "wersja " + version.dump() + " formatu, czytam tylko wersje " +
                                             std::to_string(format_version));
             }
-            t.program = detail::text(object, "program", line);
+            t.program = detail::text_field(object, "program", line);
             started = true;
         } else if (type == "step") {
             t.steps.push_back(detail::read_step(object, line, static_cast<long>(t.steps.size()) + 1, last_met));

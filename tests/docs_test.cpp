@@ -1322,7 +1322,7 @@ const std::vector<claim>& trace_page_claims()
     return all;
 }
 
-void compare_two_files(const char*);
+void compare_two_files(const char* /*path*/);
 
 const std::vector<claim>& readme_claims()
 {
@@ -1350,7 +1350,7 @@ const std::vector<claim>& readme_claims()
 
 // "80 when it is unset or not a positive number. On a terminal, the
 // terminal's own width counts": of lists-compare's pictures.
-void compare_width(const char*)
+void compare_width(const char* /*path*/)
 {
     const auto pictures = [](const std::string& columns) {
         return compare_run({compare_reference, compare_other}, {"LC_ALL=C", columns}).out;
@@ -1374,7 +1374,7 @@ void compare_width(const char*)
 }
 
 // "and exits with status 2 before it reads anything"
-void compare_usage_status(const char*)
+void compare_usage_status(const char* /*path*/)
 {
     const run_result r = compare_run({"--nope", compare_reference, "/nonexistent"});
     EXPECT_EQ(r.exit_code, 2);
@@ -1383,7 +1383,7 @@ void compare_usage_status(const char*)
 }
 
 // "fewer than two", "a third operand"
-void compare_two_files(const char*)
+void compare_two_files(const char* /*path*/)
 {
     for (const std::vector<std::string>& args :
          {std::vector<std::string>{}, std::vector<std::string>{compare_reference},
@@ -1395,7 +1395,7 @@ void compare_two_files(const char*)
 
 // "version 2 of the format": a trace of version 1 is refused, one of
 // version 2 read.
-void compare_version(const char*)
+void compare_version(const char* /*path*/)
 {
     const scratch_dir dir;
     std::string older = read_file(compare_reference);
@@ -1408,7 +1408,7 @@ void compare_version(const char*)
 }
 
 // "counted from 1 list after list": a cycle to the first record of a step.
-void compare_numbers(const char*)
+void compare_numbers(const char* /*path*/)
 {
     const scratch_dir dir;
     std::string cycle = read_file(compare_reference);
@@ -1422,12 +1422,12 @@ void compare_numbers(const char*)
     EXPECT_NE(r.out.find(R"("got":"0 -> 10 -> 20 -> nr 1")"), std::string::npos) << r.out;
 }
 
-void compare_octal_escapes(const char*)
+void compare_octal_escapes(const char* /*path*/)
 {
     EXPECT_NE(compare_run({"--\x1b"}).err.find("$'--\\033'"), std::string::npos);
 }
 
-void compare_long_arguments(const char*)
+void compare_long_arguments(const char* /*path*/)
 {
     const std::string whole(1024, 'x');
     EXPECT_NE(compare_run({compare_reference, compare_reference, whole}).err.find("'" + whole + "'\n"),
@@ -1437,7 +1437,7 @@ void compare_long_arguments(const char*)
 }
 
 // "the two texts that the message sets against each other"
-void compare_json_texts(const char*)
+void compare_json_texts(const char* /*path*/)
 {
     const std::string verdict = compare_run({"--json", compare_reference, compare_other}).out;
     const std::string message = "w kroku 1 lista powinna byc 0, jest 0 -> 1 -> 1 -> 1 -> 1 -> 1 -> 1 -> 1 -> 1 -> 1";
@@ -1449,7 +1449,7 @@ void compare_json_texts(const char*)
 
 // "a list longer than 20 records from a little before its first record
 // that differs": lists of 20 and 21 records, the last one differing.
-void compare_long_lists(const char*)
+void compare_long_lists(const char* /*path*/)
 {
     const scratch_dir dir;
     const auto trace = [](std::size_t n, int last) {
