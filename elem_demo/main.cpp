@@ -79,8 +79,7 @@ void record_the_end(int signal)
     if (out_of_memory) {
         run_record->allocation_failed();
     }
-    recording::step(*run_record, elements, out_of_memory ? "Nie utworzylem elementu" : "Przerwany",
-                    {{"glowa", built}});
+    recording::step(*run_record, elements, out_of_memory ? "Nie utworzylem elementu" : "Przerwany", {{"glowa", built}});
 }
 
 const char summary[] = "Buduje liste dziesieciu elementow klasy elem_int, pochodnej elementu listy\n"

@@ -36,9 +36,14 @@ union holder {
 };
 holder held;
 
+record::session& run()
+{
+    return held.run;  // NOLINT(cppcoreguidelines-pro-type-union-access): the one member, constructed at start
+}
+
 void at_exit(int status, void* /*unused*/)
 {
-    held.run.finish(status);
+    run().finish(status);
 }
 
 const char* program_name()
@@ -66,8 +71,9 @@ void start()
         drawn.utf8 = record::utf8_named();
         drawn.width = record::width_of(STDERR_FILENO);
     }
-    const record::session::settings how{program_name(), false, false, nullptr, {"LISTS_DRAW", "LISTS_TRACE", "LISTS_PAGE"}};
-    if (!held.run.open(how, draw ? STDERR_FILENO : -1, drawn, paths)) {
+    const record::session::settings how{
+        program_name(), false, false, nullptr, {"LISTS_DRAW", "LISTS_TRACE", "LISTS_PAGE"}};
+    if (!run().open(how, draw ? STDERR_FILENO : -1, drawn, paths)) {
         return;  // said; the program runs on without recording
     }
     on_exit(at_exit, nullptr);
@@ -199,6 +205,7 @@ extern "C" void lists_step(struct lists_type type, const char* caption, ...)
         }
         const void* at = va_arg(names, const void*);
         if (n < record::name_limit) {
+            // NOLINTNEXTLINE(cppcoreguidelines-pro-bounds-constant-array-index): n < name_limit
             roots[n++] = record::root{name, at};
         }
     }
@@ -206,7 +213,7 @@ extern "C" void lists_step(struct lists_type type, const char* caption, ...)
     const by_offsets described{type};
     const record::shape shape{by_offsets::next, by_offsets::read, &described, kind_of(type.kind),
                               type.name != nullptr ? type.name : ""};
-    held.run.step(shape, caption, roots, n);
+    run().step(shape, caption, roots, n);
 }
 
 extern "C" void lists_step_shaped_(const struct lists_shape_* shape, const char* caption, const char* const* names,
@@ -218,17 +225,18 @@ extern "C" void lists_step_shaped_(const struct lists_shape_* shape, const char*
     record::root roots[record::name_limit];
     const std::size_t n = count < record::name_limit ? count : record::name_limit;
     for (std::size_t i = 0; i < n; ++i) {
+        // NOLINTNEXTLINE(cppcoreguidelines-pro-bounds-constant-array-index): i < n
         roots[i] = record::root{names[i], records[i]};
     }
     const by_functions described{shape};
     const record::shape s{by_functions::next, by_functions::read, &described, kind_of(shape->kind),
                           shape->name != nullptr ? shape->name : ""};
-    held.run.step(s, caption, roots, n);
+    run().step(s, caption, roots, n);
 }
 
 extern "C" void lists_freed(const void* record)
 {
     if (now == state::on) {
-        held.run.freed(record);
+        run().freed(record);
     }
 }

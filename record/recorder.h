@@ -111,8 +111,8 @@ public:
             }
             names_.at(i).id = id;
         }
+        meet_announced(type);
         gather_unreachable();
-        gather_freed();
         // The views, now that no table grows any more.
         for (std::size_t i = 0; i < reached_.size(); ++i) {
             reached_.at(i).held = value_of(entries_.at(static_cast<std::size_t>(reached_.at(i).id - 1)));
@@ -129,17 +129,17 @@ public:
             caption != nullptr ? caption : "",
             recorder_detail::bounded_length(caption != nullptr ? caption : "", caption_bytes + 4), caption_bytes);
         const ::record::step s{number_,
-                     {caption != nullptr ? caption : "", caption_size},
-                     {type.value_type, std::strlen(type.value_type)},
-                     names_.data(),
-                     names_.size(),
-                     {reached_.data(), reached_.size()},
-                     {unreachable_.data(), unreachable_.size()},
-                     freed_now_.data(),
-                     freed_now_.size(),
-                     allocation_failed_,
-                     cut,
-                     received};
+                               {caption != nullptr ? caption : "", caption_size},
+                               {type.value_type, std::strlen(type.value_type)},
+                               names_.data(),
+                               names_.size(),
+                               {reached_.data(), reached_.size()},
+                               {unreachable_.data(), unreachable_.size()},
+                               freed_now_.data(),
+                               freed_now_.size(),
+                               allocation_failed_,
+                               cut,
+                               received};
         if (cut) {
             cut_ = true;
         }
@@ -155,8 +155,15 @@ public:
         busy_ = false;
     }
 
-    // A record allocated now: it gets its id.
-    void allocated(const void* address) { id_of(address, false); }
+    // A record allocated now: it gets its id. The program vouches for it
+    // until it says it freed: a step that no name of reaches it reads it
+    // once, as unreachable.
+    void allocated(const void* address)
+    {
+        if (const long id = id_of(address, false); id != 0) {
+            entries_.at(static_cast<std::size_t>(id - 1)).announced = true;
+        }
+    }
     // A record released, or about to be: the next step shows it freed.
     void freed(const void* address)
     {
@@ -211,21 +218,14 @@ public:
                     complete = false;
                     break;
                 }
-                end_records_.at(n) = record{static_cast<long>(i + 1), value_of(e), e.empty, e.next, false,
-                                            false, false, false};
+                end_records_.at(n) =
+                    record{static_cast<long>(i + 1), value_of(e), e.empty, e.next, false, false, false, false};
                 end_reachable_.at(n) = e.mark == last_reached_ && last_reached_ != 0;
                 ++n;
             }
         }
-        const ::record::end e{how,
-                              status,
-                              signal,
-                              number_,
-                              {end_records_.data(), n},
-                              end_reachable_.data(),
-                              freed_total_,
-                              complete,
-                              received};
+        const ::record::end e{how,          status,   signal,  number_, {end_records_.data(), n}, end_reachable_.data(),
+                              freed_total_, complete, received};
         to.end(e);
     }
 
@@ -236,14 +236,15 @@ private:
 
     struct entry {
         const void* address;
-        long next;    // as last met
-        long mark;    // the step that last reached it
-        long chained; // the step whose unreachable chains took it
-        long pointed; // the step in which an unreachable record pointed at it
+        long next;     // as last met
+        long mark;     // the step that last reached it
+        long chained;  // the step whose unreachable chains took it
+        long pointed;  // the step in which an unreachable record pointed at it
         char shown[value_bytes];
         unsigned char shown_size;
         value_kind kind;
         unsigned char state;
+        bool announced;  // said allocated by the program
         bool seen;
         bool empty;
         bool null_text;
@@ -434,8 +435,7 @@ private:
     // list reached it. False when the step stops at its limit.
     bool walk(const shape& type, const void* first, long first_id)
     {
-        if (first == nullptr || first_id == 0 ||
-            entries_.at(static_cast<std::size_t>(first_id - 1)).mark == number_) {
+        if (first == nullptr || first_id == 0 || entries_.at(static_cast<std::size_t>(first_id - 1)).mark == number_) {
             return true;
         }
         const void* at = first;
@@ -514,6 +514,8 @@ private:
                     }
                     starts = false;
                     if (next == 0 || back || !unreachable_now(entries_.at(static_cast<std::size_t>(next - 1)))) {
+                        // A link out of the chain (to a record reached now) is drawn as one back.
+                        unreachable_.at(unreachable_.size() - 1).back = c.next != 0;
                         break;
                     }
                     id = next;
@@ -522,7 +524,24 @@ private:
         }
     }
 
-    void gather_freed() {}
+    // Reads the records that the program said it allocated and that no step
+    // has met yet, and the records they lead to: once, as they are now.
+    void meet_announced(const shape& type)
+    {
+        const std::size_t before = entries_.size();
+        for (std::size_t i = 0; i < entries_.size(); ++i) {
+            entry* e = &entries_.at(i);
+            if (e->seen || e->state != state_live || (i < before && !e->announced)) {
+                continue;
+            }
+            const void* at = e->address;
+            read_value(type, at, *e);
+            const long next_id = id_of(type.next(at, type.context), true);
+            e = &entries_.at(i);  // the table may have moved
+            e->seen = true;
+            e->next = next_id;
+        }
+    }
 
     table<entry> entries_;
     table<slot> slots_;

@@ -7,10 +7,10 @@
 // recording's own failures. The three programs and the library's entry
 // points (record.cpp) both record through it.
 
-#include "legacy_page.h"
 #include "memory.h"
 #include "model.h"
 #include "options.h"
+#include "page.h"
 #include "pictures.h"
 #include "recorder.h"
 #include "signals.h"
@@ -43,7 +43,7 @@ template <class... Output> struct output_list {
     template <std::size_t... I> void steps(const step& s, bool drawn, bool on_streams, std::index_sequence<I...>)
     {
         ((active[I] && on_stream<Output>() == on_streams && (drawn || !on_stream<Output>()) ? std::get<I>(each).step(s)
-                                                                                              : void()),
+                                                                                            : void()),
          ...);
     }
     template <class O> static constexpr bool on_stream() { return std::is_same_v<O, pictures>; }
@@ -51,23 +51,22 @@ template <class... Output> struct output_list {
     {
         ((active[I] && (!in_signal || safe<Output>()) ? std::get<I>(each).end(e) : void()), ...);
     }
-    template <class O> static constexpr bool safe()
-    {
-        if constexpr (std::is_same_v<O, legacy_page>) {
-            return O::signal_safe;
-        } else {
-            return true;
-        }
-    }
+    // An output may say that its end is not signal-safe (signal_safe false).
+    template <class O, class = void> struct declared_safe : std::true_type {
+    };
+    template <class O> struct declared_safe<O, std::void_t<decltype(O::signal_safe)>> {
+        static constexpr bool value = O::signal_safe;
+    };
+    template <class O> static constexpr bool safe() { return declared_safe<O>::value; }
     template <std::size_t... I> bool any_failed(std::index_sequence<I...>) const
     {
         return ((active[I] && std::get<I>(each).failed()) || ...);
     }
 };
 
-using outputs = output_list<pictures,     // 0: the pictures, on a standard stream
-                            trace,        // 1: the trace, to a file
-                            legacy_page>; // 2: the page, to a file
+using outputs = output_list<pictures,  // 0: the pictures, on a standard stream
+                            trace,     // 1: the trace, to a file
+                            page>;     // 2: the page, to a file
 inline constexpr std::size_t pictures_output = 0;
 inline constexpr std::size_t trace_output = 1;
 inline constexpr std::size_t page_output = 2;
@@ -87,9 +86,9 @@ public:
 
     struct settings {
         const char* program;
-        bool records_streams;  // the three programs: the trace and the page hold what the streams received
-        bool reads_input;      // list_demo
-        decoder narration;     // null for a program whose standard error is UTF-8 or ASCII
+        bool records_streams;              // the three programs: the trace and the page hold what the streams received
+        bool reads_input;                  // list_demo
+        decoder narration;                 // null for a program whose standard error is UTF-8 or ASCII
         const char* names[outputs::size];  // how the user asked for each output (for the messages)
     };
 
@@ -250,8 +249,6 @@ public:
         outputs_.steps(with, step_drawn_, false, std::make_index_sequence<outputs::size>());
     }
     void end(const ::record::end& e) { outputs_.ends(e, in_signal_, std::make_index_sequence<outputs::size>()); }
-    // An output that is not signal-safe still ends a run that abort() ends
-    // (the program's own call, not one from outside): elem_demo's failures.
 
     // Ends the record of a run that exits with `status`. Returns the status,
     // or 1 when the trace or the page could not be written in full.
@@ -269,8 +266,8 @@ public:
         recorder_.end(*this, ending::exited, status, 0, received);
         give_back_streams();
         say_failures();
-        const bool failed = outputs_.any_failed(std::make_index_sequence<outputs::size>()) || recorder_.out_of_memory() ||
-                            streams_lost();
+        const bool failed = outputs_.any_failed(std::make_index_sequence<outputs::size>()) ||
+                            recorder_.out_of_memory() || streams_lost();
         return failed && recorded_ ? 1 : status;
     }
 
@@ -280,14 +277,17 @@ public:
         if (!any_) {
             return;
         }
-        in_signal_ = signal != SIGABRT;
+        in_signal_ = true;
         if (streams_lost()) {
             recorder_.lose();
         }
         streams received{};
         if (how_.records_streams && recorded_) {
-            received = {true, {out_.copy().data(), out_.copy().size()}, {err_.copy().data(), err_.copy().size()},
-                        how_.reads_input, {in_.data(), in_.size()}};
+            received = {true,
+                        {out_.copy().data(), out_.copy().size()},
+                        {err_.copy().data(), err_.copy().size()},
+                        how_.reads_input,
+                        {in_.data(), in_.size()}};
         }
         recorder_.end(*this, ending::signalled, 0, signal, received);
     }
@@ -297,10 +297,7 @@ public:
     void (*before_end)(int signal) = nullptr;
 
 private:
-    static session*& active_session()
-    {
-        return current_;
-    }
+    static session*& active_session() { return current_; }
     static void end_by_signal(int signal)
     {
         session* s = current_;
@@ -314,16 +311,18 @@ private:
     }
 
     // Each file output gets what it needs; the first that cannot, or size.
-    template <std::size_t... I>
-    std::size_t prepare(const int (&fds)[outputs::size], std::index_sequence<I...> /*each*/)
+    template <std::size_t... I> std::size_t prepare(const int (&fds)[outputs::size], std::index_sequence<I...> /*each*/)
     {
         std::size_t unready = outputs::size;
-        ((unready == outputs::size && I != pictures_output && fds[I] >= 0 && !std::get<I>(outputs_.each).prepare()
+        ((unready == outputs::size && I != pictures_output && fds[I] >= 0 && !prepared(std::get<I>(outputs_.each))
               ? void(unready = I)
               : void()),
          ...);
         return unready;
     }
+    // What an output needs before its file is truncated, if it has a prepare().
+    template <class O> static auto prepared(O& o) -> decltype(o.prepare()) { return o.prepare(); }
+    template <class O, class... None> static bool prepared(O& /*o*/, None... /*none*/) { return true; }
 
     void begin_files(const int (&fds)[outputs::size], const char* const (&paths)[outputs::size])
     {

@@ -34,7 +34,6 @@ inline std::size_t index_of(int signal)
     return count;
 }
 
-
 inline void handle(int signal, siginfo_t* info, void* context)
 {
     const std::size_t i = index_of(signal);

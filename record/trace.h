@@ -124,7 +124,8 @@ inline std::size_t utf8_sequence(const unsigned char* s, std::size_t n)
 // stands as U+FFFD.
 template <class Sink> void utf8_string(const Sink& s, const text& t)
 {
-    const auto* b = reinterpret_cast<const unsigned char*>(t.data);  // NOLINT(cppcoreguidelines-pro-type-reinterpret-cast)
+    const auto* b =
+        reinterpret_cast<const unsigned char*>(t.data);  // NOLINT(cppcoreguidelines-pro-type-reinterpret-cast)
     put(s, "\"");
     std::size_t plain = 0;  // bytes at the start of the rest that go as they are
     for (std::size_t i = 0; i < t.size;) {

@@ -1885,6 +1885,7 @@ const std::map<std::string, std::string> commands_not_run = {
      "the Quick start that made the build tree this runs in; bench/first_minute runs it from fresh clones"},
     {"cmake --workflow --preset default", "the test command, which runs this test"},
     {"cmake --workflow --preset package", "the package lane, which .ci/packages runs and checks"},
+    {"npm ci --prefix tests/browser", "fetches axe-core for the browser tests, which .ci/run does before them"},
     {"mkdir -p corpus && build-asan/tests/fuzz/czytaj_fuzz -max_total_time=60 corpus tests/fuzz/corpus",
      "a minute of the sanitizer build's fuzzer, which the fuzz lane of .ci/run runs"},
 };

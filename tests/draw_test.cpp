@@ -27,15 +27,15 @@ public:
         }
         for (std::size_t i = 0; i < values.size(); ++i) {
             const auto id = static_cast<long>(i + 1);
-            records_.push_back(record::record{id,
-                                              {record::value_kind::signed_integer, false, false, false,
-                                               {shown_[i].data(), shown_[i].size()}},
-                                              i < empty.size() && empty[i],
-                                              i + 1 < values.size() ? id + 1 : 0,
-                                              false,
-                                              i == 0,
-                                              false,
-                                              false});
+            records_.push_back(record::record{
+                id,
+                {record::value_kind::signed_integer, false, false, false, {shown_[i].data(), shown_[i].size()}},
+                i < empty.size() && empty[i],
+                i + 1 < values.size() ? id + 1 : 0,
+                false,
+                i == 0,
+                false,
+                false});
         }
     }
     record::records all() const { return {records_.data(), records_.size()}; }

@@ -9,6 +9,7 @@
 
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -47,27 +48,36 @@ TEST(page, that_cannot_be_opened_ends_the_run_before_it_starts)
     }
 }
 
-TEST(page, without_memory_for_its_steps_leaves_the_file_as_it_was)
+// The page needs no memory of its own, but the copies of the streams that
+// it shows do: wherever a mapping of the recorder's cannot be had, the run
+// says so once and fails, and the page is still a whole page.
+TEST(page, without_memory_is_whole_or_its_failure_is_said)
 {
-    const std::vector<std::string> failing = failing_inside("open_memstream");
-    if (failing.empty()) {
+    if (failing_inside("mmap").empty()) {
         GTEST_SKIP() << "the memory checker of this build owns the allocator";
     }
     for (const program& p : programs) {
-        SCOPED_TRACE(p.name);
-        // In the scratch folder, so that the message quotes the name as it
-        // is, whatever the temporary folder's path holds.
-        const scratch_dir dir;
-        write_file(dir.file("run.html"), "kept\n");
-        run_options options = options_with("run.html");
-        options.working_directory = dir.path();
-        options.env.insert(options.env.end(), failing.begin(), failing.end());
-        const run_result r = run_program(p.path, options);
-        EXPECT_EQ(r.err, std::string(p.name) + ": nie moge otworzyc pliku 'run.html': Cannot allocate memory\n");
-        EXPECT_EQ(r.out, "");
-        EXPECT_EQ(r.exit_code, 1);
-        EXPECT_EQ(r.input_consumed, 0);
-        EXPECT_EQ(read_file(dir.file("run.html")), "kept\n");
+        const std::string said = std::string(p.name) + ": brak pamieci na zapis przebiegu\n";
+        for (long call = 1;; ++call) {
+            SCOPED_TRACE(std::string(p.name) + ", mmap call " + std::to_string(call));
+            const scratch_dir dir;
+            run_options options = options_with(dir.file("run.html"));
+            const std::vector<std::string> failing = failing_inside("mmap:" + std::to_string(call));
+            options.env.insert(options.env.end(), failing.begin(), failing.end());
+            const run_result r = run_program(p.path, options);
+            ASSERT_EQ(r.signal, 0);
+            const std::string page = read_file(dir.file("run.html"));
+            EXPECT_EQ(page.substr(page.size() - 8), "</html>\n");
+            if (r.exit_code == 0) {
+                EXPECT_EQ(r.err.find(said), std::string::npos);
+                EXPECT_GT(call, 3);
+                break;
+            }
+            EXPECT_EQ(r.exit_code, 1);
+            const std::size_t at = r.err.find(said);
+            ASSERT_NE(at, std::string::npos) << r.err;
+            EXPECT_EQ(r.err.find(said, at + 1), std::string::npos) << "said more than once";
+        }
     }
 }
 
@@ -85,6 +95,91 @@ TEST(page, that_cannot_be_written_fails_the_run_once)
         EXPECT_EQ(r.err.substr(0, at) + r.err.substr(at + said.size()), plain.err);
         EXPECT_EQ(r.out, plain.out);
         EXPECT_EQ(r.exit_code, 1);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The files of a run that is refused are left as they were, and a file that
+// the refused run created is gone: every file is opened, and the run's
+// files checked against each other and against the standard streams,
+// before any is truncated or anything read.
+TEST(record_files, a_refused_run_leaves_every_file_as_it_was)
+{
+    struct refusal {
+        std::vector<std::string> args;  // FOLDER stands for the scratch folder
+        bool input_is_trace;            // standard input is the trace file
+        std::string said;               // after "NAME: "
+    };
+    const std::vector<refusal> refusals = {
+        {{"--trace=FOLDER/kept", "--page=FOLDER/no-such-folder/p.html"},
+         false,
+         "nie moge otworzyc pliku 'FOLDER/no-such-folder/p.html': No such file or directory\n"},
+        {{"--trace=FOLDER/kept", "--page=FOLDER/kept"},
+         false,
+         "ten sam plik podany dwa razy do zapisu przebiegu 'FOLDER/kept'\n"},
+        {{"--trace=FOLDER/new", "--page=FOLDER/./new"},
+         false,
+         "ten sam plik podany dwa razy do zapisu przebiegu 'FOLDER/./new'\n"},
+        {{"--trace=/dev/stdout"}, false, "plik zapisu przebiegu jest standardowym strumieniem '/dev/stdout'\n"},
+        {{"--page=/dev/stderr"}, false, "plik zapisu przebiegu jest standardowym strumieniem '/dev/stderr'\n"},
+        {{"--trace=FOLDER/kept"}, true, "plik zapisu przebiegu jest standardowym strumieniem 'FOLDER/kept'\n"},
+    };
+    for (const program& p : programs) {
+        for (const refusal& r : refusals) {
+            const scratch_dir dir;
+            const auto in_folder = [&](std::string s) {
+                for (std::size_t at = s.find("FOLDER"); at != std::string::npos; at = s.find("FOLDER")) {
+                    s.replace(at, 6, dir.path());
+                }
+                return s;
+            };
+            SCOPED_TRACE(std::string(p.name) + " " + in_folder(r.args.front()));
+            write_file(dir.file("kept"), values);
+            run_options options;
+            options.env = {"LC_ALL=C"};
+            for (const std::string& a : r.args) {
+                options.args.push_back(in_folder(a));
+            }
+            if (r.input_is_trace) {
+                options.stdin_path = dir.file("kept");
+            } else {
+                options.input = values;
+            }
+            const run_result result = run_program(p.path, options);
+            EXPECT_EQ(result.err, std::string(p.name) + ": " + in_folder(r.said));
+            EXPECT_EQ(result.out, "");
+            EXPECT_EQ(result.exit_code, 1);
+            EXPECT_EQ(read_file(dir.file("kept")), values);
+            EXPECT_EQ(dir.entries(), std::vector<std::string>{"kept"});
+        }
+    }
+}
+
+// A run that a signal stops leaves a trace of whole lines that ends by the
+// signal, and a whole page that shows its step and the signal.
+TEST(record_files, a_run_stopped_by_a_signal_ends_its_trace_by_it)
+{
+    for (const char* signal : {"INT", "TERM", "HUP"}) {
+        SCOPED_TRACE(signal);
+        const scratch_dir dir;
+        run_options options;
+        // list_demo waits for its input, which never comes, until the signal.
+        options.args = {
+            "-c", std::string("sleep 5 | timeout -s ") + signal + " 0.3 \"$0\" --trace=\"$1\" --page=\"$2\"; echo $?",
+            LIST_DEMO, dir.file("trace.jsonl"), dir.file("run.html")};
+        options.without_memcheck = true;
+        const run_result r = run_program("/bin/sh", options);
+        EXPECT_EQ(r.out, "Podaj costam:124\n");
+        const std::string trace = read_file(dir.file("trace.jsonl"));
+        EXPECT_NE(trace.find(R"({"type":"end","status":null,"signal":)"), std::string::npos) << trace;
+        EXPECT_EQ(trace.back(), '\n');
+        const std::string page = read_file(dir.file("run.html"));
+        EXPECT_NE(page.find(std::string("SIG") + signal), std::string::npos);
+        EXPECT_NE(page.find("id=\"krok-1\""), std::string::npos);
+        EXPECT_EQ(page.substr(page.size() - 8), "</html>\n");
     }
 }
 

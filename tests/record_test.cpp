@@ -54,6 +54,14 @@ recorded run(const char* program, const std::vector<std::string>& args, std::vec
     return ::testing::AssertionFailure() << r.err << trace;
 }
 
+// A sanitizer build catches the crash itself, owns the allocator and needs
+// its runtime in every link.
+#ifdef LISTS_SANITIZED
+constexpr bool sanitized = true;
+#else
+constexpr bool sanitized = false;
+#endif
+
 bool has(const std::string& text, const std::string& part)
 {
     return text.find(part) != std::string::npos;
@@ -100,11 +108,12 @@ TEST(record, c_keeps_text_double_and_unsigned_values_and_a_second_list)
     const recorded r = run(C_LISTS, {"kinds"});
     EXPECT_EQ(r.result.exit_code, 0);
     EXPECT_TRUE(valid(r.trace));
-    for (const char* part :
-         {R"("value_type":"const char *","records":[{"id":1,"value":null,"empty":false,"next":2},{"id":2,"value":"ala")",
-          R"({"name":"second","id":3},{"name":"none","id":null})", R"("value":0.1,)", R"("value":-2.5,)",
-          R"("value":"Infinity")", R"("value":18446744073709551615,)", R"("value_type":"unsigned long")",
-          R"("value_type":"double")"}) {
+    for (
+        const char* part :
+        {R"("value_type":"const char *","records":[{"id":1,"value":null,"empty":false,"next":2},{"id":2,"value":"ala")",
+         R"({"name":"second","id":3},{"name":"none","id":null})", R"("value":0.1,)", R"("value":-2.5,)",
+         R"("value":"Infinity")", R"("value":18446744073709551615,)", R"("value_type":"unsigned long")",
+         R"("value_type":"double")"}) {
         EXPECT_TRUE(has(r.trace, part)) << part << "\n" << r.trace;
     }
 }
@@ -141,6 +150,10 @@ TEST(record, cpp_forms_read_the_delivered_classes_and_any_class)
     EXPECT_TRUE(has(m.trace, R"("value_type":"float","records":[{"id":3,"value":0.5,"empty":false,"next":4},)"
                              R"({"id":4,"value":2.5,)"))
         << m.trace;
+    const recorded c = run(CPP_LISTS, {"macro"});
+    EXPECT_TRUE(valid(c.trace));
+    EXPECT_TRUE(has(c.trace, R"("value_type":"unsigned int","records":[{"id":1,"value":5,"empty":false,"next":2},)"))
+        << c.trace;
 }
 
 TEST(record, without_a_variable_writes_nothing_of_its_own)
@@ -161,9 +174,11 @@ TEST(record, says_its_own_failures_once_and_keeps_the_exit_status)
         std::string said;
     };
     for (const failure& f :
-         {failure{"LISTS_TRACE=/no/such/folder/t", "c_lists: nie moge otworzyc pliku '/no/such/folder/t': No such file or directory\n"},
+         {failure{"LISTS_TRACE=/no/such/folder/t",
+                  "c_lists: nie moge otworzyc pliku '/no/such/folder/t': No such file or directory\n"},
           failure{"LISTS_TRACE=/dev/full", "c_lists: blad zapisu do pliku '/dev/full': No space left on device\n"},
-          failure{"LISTS_PAGE=/no/such/folder/p", "c_lists: nie moge otworzyc pliku '/no/such/folder/p': No such file or directory\n"}}) {
+          failure{"LISTS_PAGE=/no/such/folder/p",
+                  "c_lists: nie moge otworzyc pliku '/no/such/folder/p': No such file or directory\n"}}) {
         SCOPED_TRACE(f.variable);
         const recorded r = run(C_LISTS, {"reverse"}, {f.variable}, false);
         EXPECT_EQ(r.result.err, f.said);
@@ -174,8 +189,16 @@ TEST(record, says_its_own_failures_once_and_keeps_the_exit_status)
 
 TEST(record, a_crash_leaves_whole_lines_and_the_end_by_its_signal)
 {
-    const recorded r = run(C_LISTS, {"crash", "4"});
+    if (sanitized) {
+        GTEST_SKIP() << "a sanitizer build";
+    }
+    const scratch_dir dir;
+    const recorded r = run(C_LISTS, {"crash", "4"}, {"LISTS_PAGE=" + dir.file("run.html")});
     EXPECT_EQ(r.result.signal, SIGSEGV);
+    const std::string page = read_file(dir.file("run.html"));
+    EXPECT_NE(page.find("id=\"krok-4\""), std::string::npos);
+    EXPECT_NE(page.find("SIGSEGV"), std::string::npos);
+    EXPECT_EQ(page.substr(page.size() - 8), "</html>\n");
     EXPECT_TRUE(valid(r.trace));
     EXPECT_EQ(lines(r.trace), 6U) << r.trace;
     EXPECT_TRUE(has(r.trace, R"({"type":"step","step":4,)"));
@@ -213,6 +236,9 @@ TEST(record, exit_without_its_end_leaves_whole_lines)
 
 TEST(record, takes_none_of_the_programs_allocations)
 {
+    if (sanitized) {
+        GTEST_SKIP() << "a sanitizer build";
+    }
     const auto counted = [](const std::string& variable) {
         const scratch_dir dir;
         run_options options;
@@ -229,10 +255,41 @@ TEST(record, takes_none_of_the_programs_allocations)
     EXPECT_NE(plain, "");
     EXPECT_EQ(counted("LISTS_DRAW="), plain);
     EXPECT_EQ(counted("LISTS_TRACE="), plain);
+    EXPECT_EQ(counted("LISTS_PAGE="), plain);
+}
+
+// elem_demo linked with an elem module whose insert_after returns e without
+// linking it, or links e back: the trace says what the program holds, and
+// validates.
+TEST(record, elem_demo_with_a_broken_elem_module_gives_a_trace_that_validates)
+{
+    struct broken {
+        const char* program;
+        const char* shown;
+    };
+    for (const broken& b :
+         {broken{ELEM_DEMO_ELEM_UNLINKED, R"("records":[{"id":1,"value":0,"empty":false,"next":null}],"cycles":[],)"
+                                          R"("unreachable":[{"id":2,"value":1,"empty":false,"next":null},)"},
+          broken{ELEM_DEMO_ELEM_LINKED_BACK, R"("unreachable":[{"id":10,"value":1,"empty":false,"next":9},)"}}) {
+        SCOPED_TRACE(b.program);
+        const scratch_dir dir;
+        run_options options;
+        options.args = {"--trace=" + dir.file("trace.jsonl")};
+        options.env = {"LC_ALL=C"};
+        const run_result r = run_program(b.program, options);
+        EXPECT_EQ(r.exit_code, 0);
+        const std::string trace = read_file(dir.file("trace.jsonl"));
+        EXPECT_TRUE(valid(trace));
+        EXPECT_TRUE(has(trace, b.shown)) << trace;
+        EXPECT_FALSE(has(trace, R"("id":0)")) << trace;
+    }
 }
 
 TEST(record, a_c_program_links_it_with_the_c_compiler_alone)
 {
+    if (sanitized) {
+        GTEST_SKIP() << "a sanitizer build";
+    }
     const scratch_dir dir;
     run_options build;
     build.args = {"-std=c11", "-I", RECORD_INCLUDE, C_SOURCE, RECORD_LIBRARY, "-o", dir.file("c_lists")};

@@ -84,7 +84,8 @@ TEST(trace_text, keeps_utf8_and_stands_u_fffd_for_each_byte_of_no_character)
     controls.push_back('\x7f');
     cases.push_back({controls, controls});
     const std::vector<std::string> read = read_back(
-        cases, [](std::FILE* f, const record::text& t) { record::trace_detail::utf8_string(file_sink{f}, t); }, "utf-8");
+        cases, [](std::FILE* f, const record::text& t) { record::trace_detail::utf8_string(file_sink{f}, t); },
+        "utf-8");
     ASSERT_EQ(read.size(), cases.size());
     for (std::size_t i = 0; i < cases.size(); ++i) {
         EXPECT_EQ(read[i], cases[i].read) << "case " << i;
@@ -98,7 +99,8 @@ TEST(trace_text, gives_back_every_byte_value_read)
         every.push_back(static_cast<char>(b));
     }
     const std::vector<std::string> read = read_back(
-        {{every, every}}, [](std::FILE* f, const record::text& t) { record::trace_detail::byte_string(file_sink{f}, t); }, "latin-1");
+        {{every, every}},
+        [](std::FILE* f, const record::text& t) { record::trace_detail::byte_string(file_sink{f}, t); }, "latin-1");
     ASSERT_EQ(read.size(), 1U);
     EXPECT_EQ(read[0], every);
 }

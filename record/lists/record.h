@@ -105,30 +105,30 @@ void lists_freed(const void *record);
  * type by the functions that read it: the next record, and the value. */
 extern "C" {
 struct lists_reading_ {
-    int empty;                    /* the record holds no value */
-    long long signed_value;       /* LISTS_SIGNED */
+    int empty;                         /* the record holds no value */
+    long long signed_value;            /* LISTS_SIGNED */
     unsigned long long unsigned_value; /* LISTS_UNSIGNED */
-    double floating_value;        /* LISTS_FLOATING */
-    int single;                   /* a float */
-    const char *text_value;       /* LISTS_TEXT */
-    size_t text_size;             /* of a char array: its size; else (size_t)-1 */
+    double floating_value;             /* LISTS_FLOATING */
+    int single;                        /* a float */
+    const char* text_value;            /* LISTS_TEXT */
+    size_t text_size;                  /* of a char array: its size; else (size_t)-1 */
 };
 struct lists_shape_ {
-    const void *(*next)(const void *record, const void *context);
-    void (*read)(const void *record, const void *context, struct lists_reading_ *into);
-    const void *context;
+    const void* (*next)(const void* record, const void* context);
+    void (*read)(const void* record, const void* context, struct lists_reading_* into);
+    const void* context;
     int kind;         /* enum lists_value_kind */
-    const char *name; /* the type of the value as C spells it */
+    const char* name; /* the type of the value as C spells it */
 };
-void lists_step_shaped_(const struct lists_shape_ *shape, const char *caption, const char *const *names,
-                        const void *const *records, size_t count);
+void lists_step_shaped_(const struct lists_shape_* shape, const char* caption, const char* const* names,
+                        const void* const* records, size_t count);
 }
 
 namespace lists {
 namespace detail {
 
 // Declared only, for LISTS_TYPE's decltype of a member.
-template <class T> T &member_of();
+template <class T> T& member_of();
 
 template <class T> constexpr bool unsupported = false;
 
@@ -139,7 +139,7 @@ template <class V> constexpr int kind_of()
     using T = std::remove_cv_t<V>;
     if constexpr (std::is_same_v<T, bool>) {
         return LISTS_UNSIGNED;
-    } else if constexpr (std::is_same_v<T, char *> || std::is_same_v<T, const char *> ||
+    } else if constexpr (std::is_same_v<T, char*> || std::is_same_v<T, const char*> ||
                          (std::is_array_v<T> && std::is_same_v<std::remove_cv_t<std::remove_extent_t<T>>, char>)) {
         return LISTS_TEXT;
     } else if constexpr (std::is_integral_v<T> && !std::is_same_v<T, wchar_t> && !std::is_same_v<T, char16_t> &&
@@ -153,7 +153,7 @@ template <class V> constexpr int kind_of()
     }
 }
 
-template <class V> constexpr const char *name_of()
+template <class V> constexpr const char* name_of()
 {
     using T = std::remove_cv_t<V>;
     if constexpr (std::is_same_v<T, bool>) {
@@ -184,7 +184,7 @@ template <class V> constexpr const char *name_of()
         return "float";
     } else if constexpr (std::is_same_v<T, double>) {
         return "double";
-    } else if constexpr (std::is_same_v<T, const char *>) {
+    } else if constexpr (std::is_same_v<T, const char*>) {
         return "const char *";
     } else {
         return "char *";
@@ -194,12 +194,12 @@ template <class V> constexpr const char *name_of()
 // LISTS_TYPE in C++: the link must be a TYPE *.
 template <class Type, class Link, class Value> constexpr lists_type describe(size_t link, size_t value)
 {
-    static_assert(std::is_same_v<std::remove_cv_t<Link>, Type *>, "lists: LINK must be a pointer to the record type");
+    static_assert(std::is_same_v<std::remove_cv_t<Link>, Type*>, "lists: LINK must be a pointer to the record type");
     return lists_type{link, value, kind_of<Value>(), sizeof(Value), name_of<Value>()};
 }
 
 // A value into a reading, by its kind.
-template <class V> void put(const V &v, lists_reading_ &into)
+template <class V> void put(const V& v, lists_reading_& into)
 {
     using T = std::remove_cv_t<std::remove_reference_t<V>>;
     constexpr int kind = kind_of<T>();
@@ -228,24 +228,29 @@ inline lists_reading_ fresh()
 // The classes with accessors: get_next() and get_val() (a record holding 0 is
 // empty, as in wenzel), get_next() and getval() (elem_int, whose get_next()
 // gives its base class), or get_next() alone (elem: no value).
-template <class T, class = void> struct has_get_val : std::false_type {};
-template <class T> struct has_get_val<T, std::void_t<decltype(std::declval<const T &>().get_val())>> : std::true_type {};
-template <class T, class = void> struct has_getval : std::false_type {};
-template <class T> struct has_getval<T, std::void_t<decltype(std::declval<const T &>().getval())>> : std::true_type {};
-template <class T, class = void> struct has_get_next : std::false_type {};
-template <class T>
-struct has_get_next<T, std::void_t<decltype(std::declval<const T &>().get_next())>> : std::true_type {};
+template <class T, class = void> struct has_get_val : std::false_type {
+};
+template <class T> struct has_get_val<T, std::void_t<decltype(std::declval<const T&>().get_val())>> : std::true_type {
+};
+template <class T, class = void> struct has_getval : std::false_type {
+};
+template <class T> struct has_getval<T, std::void_t<decltype(std::declval<const T&>().getval())>> : std::true_type {
+};
+template <class T, class = void> struct has_get_next : std::false_type {
+};
+template <class T> struct has_get_next<T, std::void_t<decltype(std::declval<const T&>().get_next())>> : std::true_type {
+};
 
-template <class T> const void *next_by_accessor(const void *record, const void *)
+template <class T> const void* next_by_accessor(const void* record, const void*)
 {
     // The next record is a T too, though get_next() may give its base.
-    return static_cast<const T *>(static_cast<const T *>(record)->get_next());
+    return static_cast<const T*>(static_cast<const T*>(record)->get_next());
 }
-template <class T> void read_by_accessor(const void *record, const void *, lists_reading_ *into)
+template <class T> void read_by_accessor(const void* record, const void*, lists_reading_* into)
 {
     // Every record of the chain is taken as a T, as the chain's own class
     // (elem_int) is derived from the one that get_next() gives (elem).
-    const T &r = *static_cast<const T *>(record);
+    const T& r = *static_cast<const T*>(record);
     if constexpr (has_get_val<T>::value) {
         const auto v = r.get_val();
         put(v, *into);
@@ -257,16 +262,19 @@ template <class T> void read_by_accessor(const void *record, const void *, lists
     }
 }
 
-template <class T> constexpr bool has_value() { return has_get_val<T>::value || has_getval<T>::value; }
+template <class T> constexpr bool has_value()
+{
+    return has_get_val<T>::value || has_getval<T>::value;
+}
 
 template <class T> lists_shape_ shape_by_accessors()
 {
     static_assert(has_get_next<T>::value, "lists: the class needs get_next(), or lists::type(...)");
     if constexpr (has_get_val<T>::value) {
-        using V = std::decay_t<decltype(std::declval<const T &>().get_val())>;
+        using V = std::decay_t<decltype(std::declval<const T&>().get_val())>;
         return {next_by_accessor<T>, read_by_accessor<T>, nullptr, kind_of<V>(), name_of<V>()};
     } else if constexpr (has_getval<T>::value) {
-        using V = std::decay_t<decltype(std::declval<const T &>().getval())>;
+        using V = std::decay_t<decltype(std::declval<const T&>().getval())>;
         return {next_by_accessor<T>, read_by_accessor<T>, nullptr, kind_of<V>(), name_of<V>()};
     } else {
         return {next_by_accessor<T>, read_by_accessor<T>, nullptr, LISTS_NO_VALUE, "void"};
@@ -281,22 +289,22 @@ inline constexpr size_t most_names = 64;
 class named {
 public:
     template <class T>
-    named(const char *name, const T *record)  // NOLINT(google-explicit-constructor): {"head", head}
+    named(const char* name, const T* record)  // NOLINT(google-explicit-constructor): {"head", head}
         : name_(name), record_(record), shape_(detail::shape_by_accessors<T>), valued_(detail::has_value<T>())
     {
     }
-    named(const char *name, std::nullptr_t)  // NOLINT(google-explicit-constructor): {"p", nullptr}
+    named(const char* name, std::nullptr_t)  // NOLINT(google-explicit-constructor): {"p", nullptr}
         : name_(name), record_(nullptr), shape_(nullptr), valued_(false)
     {
     }
-    const char *name() const { return name_; }
-    const void *record() const { return record_; }
+    const char* name() const { return name_; }
+    const void* record() const { return record_; }
     lists_shape_ (*shape() const)() { return shape_; }
     bool valued() const { return valued_; }
 
 private:
-    const char *name_;
-    const void *record_;
+    const char* name_;
+    const void* record_;
     lists_shape_ (*shape_)();
     bool valued_;
 };
@@ -305,14 +313,14 @@ private:
 // getval()): lists::step("Po wstawieniu", {{"head", head}, {"p", p}}). The
 // records are read as the first name whose class holds a value says, else
 // as the first name's class.
-inline void step(const char *caption, std::initializer_list<named> names)
+inline void step(const char* caption, std::initializer_list<named> names)
 {
-    const char *called[detail::most_names];
-    const void *records[detail::most_names];
+    const char* called[detail::most_names];
+    const void* records[detail::most_names];
     size_t n = 0;
     lists_shape_ (*shape)() = nullptr;
     bool valued = false;
-    for (const named &one : names) {
+    for (const named& one : names) {
         if (n == detail::most_names) {
             break;
         }
@@ -342,44 +350,45 @@ public:
 
     lists_shape_ shape() const
     {
-        using V = std::decay_t<std::invoke_result_t<Value, const Node &>>;
+        using V = std::decay_t<std::invoke_result_t<Value, const Node&>>;
         return {next, read, this, detail::kind_of<V>(), detail::name_of<V>()};
     }
 
 private:
-    static const void *next(const void *record, const void *context)
+    static const void* next(const void* record, const void* context)
     {
-        const auto *self = static_cast<const type_of *>(context);
-        return std::invoke(self->link_, *static_cast<const Node *>(record));
+        const auto* self = static_cast<const type_of*>(context);
+        return std::invoke(self->link_, *static_cast<const Node*>(record));
     }
-    static void read(const void *record, const void *context, lists_reading_ *into)
+    static void read(const void* record, const void* context, lists_reading_* into)
     {
-        const auto *self = static_cast<const type_of *>(context);
-        detail::put(std::invoke(self->value_, *static_cast<const Node *>(record)), *into);
+        const auto* self = static_cast<const type_of*>(context);
+        detail::put(std::invoke(self->value_, *static_cast<const Node*>(record)), *into);
     }
 
     Link link_;
     Value value_;
 };
 
-template <class Node, class L, class V> constexpr type_of<Node, L Node::*, V Node::*> type(L Node::*link, V Node::*value)
+template <class Node, class L, class V>
+constexpr type_of<Node, L Node::*, V Node::*> type(L Node::*link, V Node::*value)
 {
     return {link, value};
 }
 
 // A named pointer of a step of a type_of.
 template <class Node> struct pointer {
-    const char *name;
-    const Node *record;
+    const char* name;
+    const Node* record;
 };
 
 template <class Node, class Link, class Value>
-void step(const type_of<Node, Link, Value> &t, const char *caption, std::initializer_list<pointer<Node>> names)
+void step(const type_of<Node, Link, Value>& t, const char* caption, std::initializer_list<pointer<Node>> names)
 {
-    const char *called[detail::most_names];
-    const void *records[detail::most_names];
+    const char* called[detail::most_names];
+    const void* records[detail::most_names];
     size_t n = 0;
-    for (const pointer<Node> &one : names) {
+    for (const pointer<Node>& one : names) {
         if (n == detail::most_names) {
             break;
         }
@@ -392,7 +401,7 @@ void step(const type_of<Node, Link, Value> &t, const char *caption, std::initial
 }
 
 // Says that `record` is released, or about to be (see lists_freed).
-inline void freed(const void *record)
+inline void freed(const void* record)
 {
     lists_freed(record);
 }

@@ -4,6 +4,10 @@ chromium-driver and python3-selenium, with the network off.
 
 Usage:
   page_test.py page CASE [NAME=PATH...]     one run's page, every check
+  page_test.py axe CASE [NAME=PATH...]      axe-core on one run's page: light,
+                                            dark, printed
+  page_test.py large page_driver=PATH       a page of 1,000 steps of 100 records:
+                                            its size and how soon it shows
   page_test.py screenshot NAME=PATH... [--write PNG]
                                             a step's screenshot against the
                                             reference (or, with --write, made
@@ -11,7 +15,8 @@ Usage:
 
 CASE names a run of the table RUNS; NAME=PATH gives the path of a program
 (list_demo, list_demo_checked, ...) or of page_driver. Exits 77 (skipped)
-when Chromium, its driver, selenium or tidy is not installed."""
+when Chromium, its driver, selenium, tidy or poppler-utils is not installed,
+and axe skips when axe-core is not (npm ci --prefix tests/browser)."""
 
 import base64
 import json
@@ -45,9 +50,25 @@ RUNS = {
     "list_demo_failed_allocation": ("list_demo_checked", [], LIST_INPUT, {"FAILALLOC_AT": "3"}),
     "chain_demo_failed_allocation": ("chain_demo_checked", [], b"", {"FAILALLOC_AT": "5"}),
     "elem_demo_failed_allocation": ("elem_demo_checked", [], b"", {"FAILALLOC_AT": "5"}),
-    # The page writer alone, fed by page_driver with what no program makes.
-    "edges": ("page_driver", [], b"", {}),
+    # The page writer alone, fed by page_driver with what no program makes:
+    # a run that ends, one that SIGSEGV ends after its fourth step, one that
+    # SIGALRM stops in the middle of a step, one that calls _exit, and the
+    # first again into a FIFO.
+    "edges": ("page_driver", ["edges"], b"", {}),
+    "signal": ("page_driver", ["signal"], b"", {}),
+    "interrupted": ("page_driver", ["interrupted"], b"", {}),
+    "no_end": ("page_driver", ["no-end"], b"", {}),
+    "fifo": ("page_driver", ["edges"], b"", {}),
+    "traced": ("page_driver", ["traced"], b"", {}),
 }
+# How each run of page_driver ends: its status (a negative one is the
+# signal's) and its steps, at least.
+ENDINGS = {"edges": (0, 7), "signal": (-11, 4), "interrupted": (-14, 5), "no_end": (0, 3), "fifo": (0, 7),
+           "traced": (0, 4)}
+# Addresses that no view has, or that do not decode, and the view each
+# shows.
+ADDRESSES = [("#%", "krok-1"), ("#%zz", "krok-1"), ("#krok-1%", "krok-1"), ("#nic", "krok-1"),
+             ("#krok-999", "krok-1"), ("#krok-2%zz", "krok-2"), ("#%E0%A4%A", "krok-1"), ("#koniec%", "koniec")]
 
 
 class Failure(Exception):
@@ -70,6 +91,8 @@ def tools():
             skip(path + " is not installed (apt-get install chromium chromium-driver)")
     if shutil.which("tidy") is None:
         skip("tidy is not installed (apt-get install tidy)")
+    if shutil.which("pdfinfo") is None or shutil.which("pdftotext") is None:
+        skip("pdfinfo or pdftotext is not installed (apt-get install poppler-utils)")
     try:
         import selenium  # noqa: F401
     except ImportError:
@@ -114,12 +137,26 @@ def make_page(case, programs, folder):
     trace = os.path.join(folder, case + ".jsonl")
     command = [programs[name]]
     if name == "page_driver":
-        command += args + [page]
+        command += args + [page] + ([trace] if case == "traced" else [])
     else:
         command += args + ["--page=" + page, "--trace=" + trace]
+    if case == "fifo":
+        # Written into a FIFO, the page is the same bytes as into a file.
+        os.mkfifo(page + ".fifo")
+        writer = subprocess.Popen(command[:-1] + [page + ".fifo"], stderr=subprocess.PIPE)
+        with open(page + ".fifo", "rb") as f:
+            through = f.read()
+        writer.wait()
+        check(writer.returncode == 0, "fifo: page_driver failed: %r" % writer.stderr.read())
     run = subprocess.run(command, input=stdin, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
                          env=dict(os.environ, **env))
     check(os.path.exists(page), "%s wrote no page (status %d): %r" % (case, run.returncode, run.stderr[-500:]))
+    if case == "fifo":
+        with open(page, "rb") as f:
+            check(f.read() == through, "fifo: the page through a FIFO differs from the page in a file")
+    if name == "page_driver":
+        check(run.returncode == ENDINGS[case][0], "%s: page_driver ended with %d, not %d: %r"
+              % (case, run.returncode, ENDINGS[case][0], run.stderr[-500:]))
     if name != "page_driver":
         # The streams and the status of a run with --page alone are those
         # of the run without it.
@@ -232,33 +269,330 @@ def check_streams(view, section, trace):
         check(text == shown(trace[stream], raw), "%s: %s shows %r, the trace %r" % (view, stream, text, trace[stream]))
 
 
-def check_edges(driver):
-    """What page_driver gave, escaped: no markup of its texts, every byte
-    that is not UTF-8 (and of the input, not printable ASCII) as \\xNN."""
+def said_v2(step, seen):
+    """A step of a trace of version 2 in words, as record::page says it;
+    `seen` maps each id met in the steps before to its successor then (and
+    is updated). The values that freed records held are not in the trace:
+    each stands as a pattern."""
+    def value(r, bare=False):
+        if r["empty"]:
+            return "pusty" if bare else "(pusty)"
+        v = r["value"]
+        return "NULL" if v is None else v if isinstance(v, str) else json.dumps(v)
+    records = step["records"]
+    back = {c["from"] for c in step.get("cycles", [])}
+    ids = bool(back)
+    names = step["names"]
+    at = lambda i: [n["name"] for n in names if n["id"] == i]  # noqa: E731
+    starts = set()
+    reached_before = set()
+    for n in names:  # a name whose record no earlier name reaches starts a list
+        if n["id"] is not None and n["id"] not in reached_before:
+            starts.add(n["id"])
+            # every record of that list is reached from here on
+            by_id = {r["id"]: r for r in records}
+            i = n["id"]
+            while i is not None and i not in reached_before and i in by_id:
+                reached_before.add(i)
+                i = by_id[i]["next"]
+    parts, text = [], ""
+    for k, r in enumerate(records):
+        chained = k > 0 and r["id"] not in starts and records[k - 1]["id"] not in back and \
+            records[k - 1]["next"] == r["id"]
+        if not chained:
+            if k > 0:
+                text += "; "
+            text += ", ".join(at(r["id"])) + " -> "
+        else:
+            text += " -> " + ("[%s] " % ", ".join(at(r["id"])) if at(r["id"]) else "")
+        text += value(r)
+        marks = (["nr %d" % r["id"]] if ids else []) + (["nowy"] if r["id"] not in seen else []) + \
+            (["nowe dowiązanie"] if r["id"] in seen and seen[r["id"]] != r["next"] else [])
+        if marks:
+            text += " (" + ", ".join(marks) + ")"
+        following = records[k + 1] if k + 1 < len(records) else None
+        if r["next"] is None:
+            text += " -> NULL"
+        elif r["id"] in back or following is None or following["id"] in starts or following["id"] != r["next"]:
+            text += " -> nr %d" % r["next"]
+    nulls = ["%s = NULL" % n["name"] for n in names if n["id"] is None]
+    text = "; ".join(([text] if text else []) + nulls) or "(brak nazwanych wskaźników)"
+    if step["unreachable"]:
+        text += "; nieosiągalne: " + ", ".join("nr %d (%s) -> %s" % (r["id"], value(r, True), "nr %d" % r["next"]
+                                                                       if r["next"] is not None else "NULL")
+                                                for r in step["unreachable"])
+    if step["freed"]:
+        text += "; zwolnione: " + ", ".join("nr %d (HELD)" % i for i in step["freed"])
+    for r in records + step["unreachable"]:
+        seen[r["id"]] = r["next"]
+    return re.escape(text).replace("HELD", "[^)]*")
+
+
+def check_v2(driver, steps, lines):
+    """A page of record::page against the trace of the same run (version 2):
+    each step in words, its caption, its failed allocation, its streams, and
+    the account at exit."""
     from selenium.webdriver.common.by import By
 
-    def text(selector):
-        return driver.find_element(By.CSS_SELECTOR, selector).get_attribute("textContent")
+    seen = {}
+    expected = [line for line in lines if line["type"] == "step"]
+    check(len(expected) == len(steps), "%d steps in the trace, %d on the page" % (len(expected), len(steps)))
+    for view, step in zip(steps, expected):
+        section = driver.find_element(By.ID, view)
+        said = section.find_element(By.CSS_SELECTOR, "code[id$=slowami]").get_attribute("textContent")
+        pattern = said_v2(step, seen)
+        check(re.fullmatch(pattern, said), "%s: the words %r, the trace %r" % (view, said, pattern))
+        heading = section.find_element(By.TAG_NAME, "h2").get_attribute("textContent")
+        check(heading.endswith(step["caption"]), "%s: caption %r, the trace %r" % (view, heading, step["caption"]))
+        failed = [a for a in section.find_elements(By.CSS_SELECTOR, ".awaria") if "pamięci" in a.get_attribute("textContent")]
+        check(bool(failed) == step["allocation_failed"], "%s: a failed allocation is %sshown"
+              % (view, "not " if step["allocation_failed"] else ""))
+        check(bool(section.find_elements(By.CSS_SELECTOR, ".ciecie")) == step["cut"], "%s: the cut is not said" % view)
+        check_streams(view, section, step)
+    ends = [line for line in lines if line["type"] == "end"]
+    section = driver.find_element(By.ID, "koniec")
+    told = section.get_attribute("textContent")
+    if not ends:
+        check("bez swojego końca" in told, "koniec: a run without its end is not said so")
+        return
+    account = ends[0]
+    rows = [int(r.get_attribute("data-id")) for r in section.find_elements(By.CSS_SELECTOR, "tr[data-id]")]
+    check(rows == [r["id"] for r in account["allocated"]], "koniec: the records %r, the trace %r" % (rows, account))
+    reached = sum(1 for r in account["allocated"] if r["reachable"])
+    check("Wciąż przydzielone rekordy: %d (osiągalne: %d, nieosiągalne: %d). Zwolnione w czasie przebiegu: %d."
+          % (len(account["allocated"]), reached, len(account["allocated"]) - reached, account["freed"]) in told,
+          "koniec: the account is not said: %r" % told[:300])
+    check(("Przebieg przerwał sygnał %d" % account["signal"]) in told if account["signal"] is not None
+          else ("Status wyjścia: %d." % account["status"]) in told, "koniec: the status is not said")
+    check(("Zapis jest pełny." in told) == account["complete"], "koniec: whether the record is complete is not said")
+    if any(account.get(k) for k in ("stdout", "stderr", "stdin")):
+        check_streams("koniec", section, account)
+
+
+def text_of(driver, selector):
+    from selenium.webdriver.common.by import By
+    return driver.find_element(By.CSS_SELECTOR, selector).get_attribute("textContent")
+
+
+def check_picture_file(driver, view, title):
+    """The step's picture as a file of its own, offered once the step shows:
+    an SVG with its own ground and colours (no currentColor), its texts as
+    text, its step named."""
+    from selenium.webdriver.common.by import By
+
+    section = driver.find_element(By.ID, view)
+    inline = section.find_element(By.CSS_SELECTOR, "svg.obraz").get_attribute("outerHTML")
+    check("currentColor" not in inline, "%s: the picture draws in currentColor" % view)
+    link = section.find_element(By.CSS_SELECTOR, "a.pobierz")
+    check(link.is_displayed(), "%s: the picture is not offered" % view)
+    href = link.get_attribute("href")
+    prefix = "data:image/svg+xml;charset=utf-8,"
+    check(href.startswith(prefix), "%s: the picture to save is not a data: SVG: %r" % (view, href[:60]))
+    check(link.get_attribute("download").endswith(view + ".svg"), "%s: the file to save is misnamed" % view)
+    saved = urllib.parse.unquote(href[len(prefix):])
+    check("currentColor" not in saved, "%s: the saved picture draws in currentColor" % view)
+    try:
+        root = ET.fromstring(saved)
+    except ET.ParseError as error:
+        raise Failure("%s: the saved picture is not XML (%s)" % (view, error))
+    check(root.tag == SVG + "svg", "%s: the saved picture is not an SVG" % view)
+    check(root.find(SVG + "style") is not None and "fill:#fff" in root.find(SVG + "style").text,
+          "%s: the saved picture has no colours of its own" % view)
+    check(any(r.get("width") == "100%" for r in root.findall(SVG + "rect")), "%s: the saved picture has no ground" % view)
+    check(title in root.find(SVG + "title").text, "%s: the saved picture does not name its step: %r"
+          % (view, root.find(SVG + "title").text))
+    inline_texts = [t.text for t in ET.fromstring(inline).iter(SVG + "text")]
+    saved_texts = [t.text for t in root.iter(SVG + "text")][1:]  # after the heading that names the step
+    check(saved_texts == inline_texts, "%s: the saved picture's texts %r differ from the page's %r"
+          % (view, saved_texts[:5], inline_texts[:5]))
+
+
+def luminance(rgb):
+    def channel(c):
+        c /= 255
+        return c / 12.92 if c <= 0.03928 else ((c + 0.055) / 1.055) ** 2.4
+    r, g, b = (channel(c) for c in rgb)
+    return 0.2126 * r + 0.7152 * g + 0.0722 * b
+
+
+def check_slide(driver, view, url):
+    """The step's saved picture placed on a black and on a white slide: its
+    own white ground, and its ink against it at a contrast of 7:1 at least."""
+    from selenium.webdriver.common.by import By
+
+    href = driver.find_element(By.CSS_SELECTOR, "#%s a.pobierz" % view).get_attribute("href")
+    for slide in ("#000000", "#ffffff"):
+        driver.get("data:text/html;charset=utf-8," + urllib.parse.quote(
+            "<!DOCTYPE html><body style='margin:0;background:%s'><img id='s' src=\"%s\"></body>" % (slide, href)))
+        png = driver.find_element(By.ID, "s").screenshot_as_png
+        width, height, rows = png_pixels(png)
+        pixels = [p for row in rows for p in row]
+        ground = max(set(pixels[:50]), key=pixels[:50].count)
+        check(luminance(ground) > 0.9, "%s on %s: the picture's ground is %r, not white" % (view, slide, ground))
+        darkest = min(pixels, key=luminance)
+        contrast = (luminance(ground) + 0.05) / (luminance(darkest) + 0.05)
+        inked = sum(1 for p in pixels if luminance(p) < 0.2) / len(pixels)
+        check(contrast >= 7 and inked > 0.005, "%s on %s: ink at contrast %.1f, %.1f%% of the picture"
+              % (view, slide, contrast, inked * 100))
+    driver.get(url)
+
+
+def check_recorded(driver, case, url, steps):
+    """A page of record::page, from page_driver: what each case made, as the
+    page shows it, and how the run ended."""
+    from selenium.webdriver.common.by import By
+
+    want_status, want_steps = ENDINGS[case]
+    check(len(steps) >= want_steps if case == "interrupted" else len(steps) == want_steps,
+          "%s: %d steps, not %d" % (case, len(steps), want_steps))
+    text = lambda selector: text_of(driver, selector)  # noqa: E731
+    end = text("#koniec")
+    if want_status < 0:
+        name = {11: "SIGSEGV", 14: "SIGALRM"}[-want_status]
+        check(("Przebieg przerwał sygnał %d (%s, " % (-want_status, name)) in end,
+              "%s: the signal is not said: %r" % (case, end[:300]))
+        check(re.search(r"Zapisane kroki: %d[ .]" % len(steps), end), "%s: the steps recorded are not said" % case)
+    elif case == "no_end":
+        check("bez swojego końca" in end and "Zapisane kroki: 3." in end and "niepełny" in end,
+              "no_end: the page does not say that the run ended without its end: %r" % end[:300])
+    # Polish as it is written: the page's own texts with their letters.
+    page_text = driver.execute_script("return document.body.textContent;")
+    for plain in ("Nastepny", "Spis krokow", "slowami", "Wejscie", "wyjscie", "bledow", "pamieci", "osiagalne"):
+        check(plain not in page_text, "%s: the page says %r without its Polish letters" % (case, plain))
+    check("Następny" in page_text and "Spis kroków" in page_text, "%s: the controls lack Polish letters" % case)
+    check("Typ wartości: int" in text("#krok-1"), "%s: the type of the values is not said" % case)
+    check(driver.find_elements(By.CSS_SELECTOR, "svg.obraz"), "%s: no picture of record::page" % case)
+    if case == "traced":
+        return
+    if case not in ("edges", "fifo"):
+        check(text("#krok-1 svg.obraz text.n") == "head", "%s: the name is not drawn at its record" % case)
+        check("p = NULL" in text("#krok-1 svg.obraz"), "%s: the NULL name is not drawn" % case)
+        return
+
     check(driver.execute_script("return document.querySelectorAll('script, main b, main i').length;") == 1,
           "a text of the run became markup")
     check(text("#krok-1 pre.stdin") == "\\xC5\\xBC 7\\x0D\\n\n\\\\", "UTF-8 input is shown as %r" % text("#krok-1 pre.stdin"))
-    check(text("#krok-2 h2").endswith("Tekst <script>alert(1)</script> & \"cudzyslow\" 'apostrof' 100% #1"),
+    check(text("#krok-1 code[id$=slowami]") == "head = NULL", "an empty list is said %r" % text("#krok-1 code"))
+    check(text("#krok-2 h2").endswith("Tekst <script>alert(1)</script> & \"cudzysłów\" 'apostrof' 100% #1 \\xC3("),
           "the caption is not shown as it is: %r" % text("#krok-2 h2"))
-    check(text("#krok-2 .etykieta") == "g\u0142owa <b>", "the label is not shown as it is")
-    check(text("#krok-2 pre.stdout") == "wyjscie \u017c\u00f3\u0142w \\x01\\x1B[31m \\xFF\\xFE \\xC0\\xAF "
+    names = [t.get_attribute("textContent") for t in driver.find_elements(By.CSS_SELECTOR, "#krok-2 svg text.n")]
+    check(names == ["g\u0142owa <b>, p", "q", "druga", "z\\xFF\\xFE", "r = NULL"],
+          "the names are drawn as %r" % names)
+    said = text("#krok-2 code[id$=slowami]")
+    check(said == "g\u0142owa <b>, p -> -2147483648 (nr 1, nowy) -> (pusty) (nr 2, nowe dowiązanie) -> [q] 2147483647 "
+          "(nr 3) -> NULL; druga -> 7 (nr 10) -> [z\\xFF\\xFE] 8 (nr 11) -> nr 2; r = NULL; nieosiągalne: nr 4 (40) -> nr 5, nr 5 (50) -> nr 2, "
+          "nr 6 (60) -> nr 6; zwolnione: nr 7 (12), nr 8 (pusty)", "step 2 is said %r" % said)
+    # What the step changed, drawn and not by colour alone.
+    check(driver.execute_script("return document.querySelectorAll('#krok-2 rect.nowy').length;") == 1 and
+          "nr 1 nowy" in text("#krok-2 svg") and text("#krok-2 svg text.zm") == "zm.",
+          "the new record or the changed link of step 2 is not marked")
+    freed = [g.get_attribute("textContent") for g in driver.find_elements(By.CSS_SELECTOR, "#krok-2 .zwolnione g")]
+    check(freed == ["12nr 7 (było: 12)", "pustynr 8 (było: pusty)"], "the freed records are drawn as %r" % freed)
+    check(len(driver.find_elements(By.CSS_SELECTOR, "#krok-2 .nieosiagalne rect.ni")) == 3,
+          "the unreachable records are not drawn dashed")
+    check(text("#krok-2 .awaria") == "Uwaga: w tym kroku nie udało się przydzielić pamięci.",
+          "the failed allocation is not said")
+    check(text("#krok-2 pre.stdout") == "wyjście \u017c\u00f3\u0142w \\x01\\x1B[31m \\xFF\\xFE \\xC0\\xAF "
           "\\xED\\xA0\\x80 \\xC2\\x85 koniec\n", "standard output is shown as %r" % text("#krok-2 pre.stdout"))
-    check(text("#krok-2 pre.stderr") == "bledy\t<i>kursywa</i>\n", "standard error is shown as %r"
+    check(text("#krok-2 pre.stderr") == "błędy\t<i>kursywa</i>\n", "standard error is shown as %r"
           % text("#krok-2 pre.stderr"))
     every = bytes(range(256)).decode("utf-8", "surrogateescape")
     check(text("#krok-3 pre.stdin") == shown(every, raw=True), "the input is shown as %r" % text("#krok-3 pre.stdin"))
-    check("sygnal 11." in text("#koniec"), "the signal that ended the run is not said")
-    page = driver.current_url.split("#")[0]
-    driver.get(page + "#krok-3")
-    check(driver.execute_script("const s = document.querySelector('#krok-3 .przewijanie');"
-                                "return s.scrollWidth > s.clientWidth && "
+    # A cycle: an arrow back, and "-> nr 1" in words.
+    check(text("#krok-4 code[id$=slowami]") == "head -> 1 (nr 1) -> 2 (nr 2) -> [cur] 3 (nr 3, nowe dowiązanie) -> nr 1",
+          "the cycle is said %r" % text("#krok-4 code[id$=slowami]"))
+    check(len(driver.find_elements(By.CSS_SELECTOR, "#krok-4 g[data-wstecz='1'] path.w")) == 1,
+          "the link back is not drawn as an arrow back")
+    check(text("#krok-5 code[id$=slowami]") == "head -> ala <ma> \"kota\" & psa -> NULL -> z\\xFF\\xC5 -> "
+          "bardzo długi tekst… -> NULL", "text values are said %r" % text("#krok-5 code[id$=slowami]"))
+    check("Typ wartości: char *" in text("#krok-5") and "Typ wartości: double" in text("#krok-6"),
+          "the types of the values are not said")
+    check(text("#krok-6 code[id$=slowami]") == "head -> -2.5 -> NaN -> -Infinity -> NULL", "doubles are said %r"
+          % text("#krok-6 code[id$=slowami]"))
+    check("zatrzymał się" in text("#krok-7 .ciecie"), "the cut step is not said")
+    check(not driver.find_elements(By.CSS_SELECTOR, "#krok-7 pre"), "a step without streams shows streams")
+    check("Status wyjścia: 3." in end and "Zapis jest niepełny" in end and "Wciąż przydzielone rekordy: 2 "
+          "(osiągalne: 1, nieosiągalne: 1). Zwolnione w czasie przebiegu: 3." in end, "the account is %r" % end[:400])
+    check(text("#koniec pre.stderr") == "Naruszenie ochrony pamięci?\n", "the streams after the last step are not shown")
+    # Every picture of the run in one file, each under the name of its step.
+    driver.execute_script("document.getElementById('wszystkie').dispatchEvent(new Event('focus'));")
+    href = driver.find_element(By.ID, "wszystkie").get_attribute("href")
+    check(href.startswith("data:image/svg+xml;charset=utf-8,"), "the pictures of the run are not offered in one file")
+    whole = ET.fromstring(urllib.parse.unquote(href.split(",", 1)[1]))
+    headings = [t.text for t in whole.iter(SVG + "text") if t.get("class") == "n" and (t.text or "").startswith(
+        "edges <&\">, Krok ")]
+    check(len(headings) == len(steps) and "currentColor" not in href,
+          "the file of every picture names %d steps of %d" % (len(headings), len(steps)))
+    # The picture of step 2 as a slide, on black and on white.
+    driver.get(url + "#krok-2")
+    driver.find_element(By.CSS_SELECTOR, "#krok-2 a.pobierz")
+    check_slide(driver, "krok-2", url)
+    # The wide list wraps its rows within the window.
+    driver.get(url + "#krok-3")
+    check(driver.execute_script("const s = document.querySelector('#krok-3 svg.obraz');"
+                                "return s.getBoundingClientRect().right <= window.innerWidth && "
                                 "document.documentElement.scrollWidth <= window.innerWidth;"),
-          "the wide list does not scroll within the window")
-    driver.get(page)
+          "the wide list passes the window")
+    driver.get(url)
+
+
+# The sheets of A4 that each program's handout may take at most (chain_demo's
+# teardown says that korzen is NULL, as the programs record through the
+# recorder).
+SHEETS = {"list_demo": 3, "chain_demo": 7, "elem_demo": 2}
+
+
+def printed(driver, folder, name):
+    """The page printed as the browser's print dialog prints it (the page's
+    own paper): the size of its sheets and the text of each."""
+    pdf = base64.b64decode(driver.execute_cdp_cmd("Page.printToPDF", {
+        "printBackground": False, "preferCSSPageSize": True})["data"])
+    path = os.path.join(folder, name + ".pdf")
+    with open(path, "wb") as f:
+        f.write(pdf)
+    info = subprocess.run(["pdfinfo", path], stdout=subprocess.PIPE, text=True, check=True).stdout
+    count = int(re.search(r"^Pages:\s+(\d+)", info, re.M).group(1))
+    size = re.search(r"^Page size:\s+(.*)$", info, re.M).group(1)
+    sheets = [subprocess.run(["pdftotext", "-layout", "-f", str(i), "-l", str(i), path, "-"], stdout=subprocess.PIPE,
+                             text=True, check=True).stdout for i in range(1, count + 1)]
+    return size, sheets
+
+
+def check_handout(driver, case, folder, all_views):
+    """The handout: A4, whole steps on as few sheets as they fit, each sheet
+    after the first starting with a step; Letter when chosen; a step a sheet
+    when chosen."""
+    from selenium.webdriver.support.ui import Select
+    from selenium.webdriver.common.by import By
+
+    # A sheet of A4 within its margins is 273 mm high, 1032 CSS px.
+    driver.execute_cdp_cmd("Emulation.setEmulatedMedia", {"media": "print"})
+    tallest = driver.execute_script("return Math.max(...Array.from(document.querySelectorAll('main > section'))"
+                                    ".map(s => s.getBoundingClientRect().height));")
+    driver.execute_cdp_cmd("Emulation.setEmulatedMedia", {"media": ""})
+    size, sheets = printed(driver, folder, "compact")
+    check("(A4)" in size, "%s: the handout is printed on %s, not A4" % (case, size))
+    steps = len(all_views) - 1
+    text = "\n".join(sheets)
+    for n in range(1, steps + 1):
+        check(len(re.findall(r"Krok %d z %d:" % (n, steps), text)) == 1, "%s: step %d is not printed once" % (case, n))
+    check("Na koniec:" in text, "%s: the account at exit is not printed" % case)
+    for i, sheet in enumerate(sheets[1:] if tallest < 1000 else [], start=2):
+        first = sheet.strip().splitlines()[0].strip() if sheet.strip() else ""
+        check(re.match(r"(Krok \d+ z \d+:|Na koniec:)", first), "%s: sheet %d starts inside a step: %r" % (case, i, first))
+    if case in SHEETS:
+        check(len(sheets) <= SHEETS[case], "%s: the handout takes %d sheets, more than %d" % (case, len(sheets), SHEETS[case]))
+    print("%s: the handout takes %d sheets of A4" % (case, len(sheets)))
+
+    Select(driver.find_element(By.ID, "papier")).select_by_value("letter")
+    size, _ = printed(driver, folder, "letter")
+    check("letter" in size.lower(), "%s: Letter chosen, printed on %s" % (case, size))
+    Select(driver.find_element(By.ID, "papier")).select_by_value("A4")
+    driver.find_element(By.ID, "osobno").click()
+    size, sheets = printed(driver, folder, "apart")
+    check("(A4)" in size and len(sheets) >= len(all_views), "%s: a step a sheet gives %d sheets of %s for %d views"
+          % (case, len(sheets), size, len(all_views)))
+    driver.find_element(By.ID, "osobno").click()
 
 
 def visible_views(driver):
@@ -333,8 +667,24 @@ def check_page(case, page, lines, folder):
         expected, account = from_trace(lines)
         if lines:
             check(len(expected) == len(steps), "%d steps in the trace, %d on the page" % (len(expected), len(steps)))
+        # A page of record::page (its pictures are svg.obraz), or of the
+        # programs' page writer of before.
+        fresh = driver.execute_script("return document.querySelector('svg.obraz') !== null;")
+        if fresh and lines:
+            check(lines[0].get("version") == 2, "a page of record::page beside a trace of version %r"
+                  % lines[0].get("version"))
+            check_v2(driver, steps, lines)
+            expected, account = [], None
         for index, view in enumerate(steps):
             section = driver.find_element(By.ID, view)
+            if fresh:
+                if index < 10 or index == len(steps) - 1:
+                    driver.execute_script("location.hash = arguments[0];", "#" + view)
+                    check_picture_file(driver, view, "Krok %d z %d" % (index + 1, len(steps)))
+                check(("Krok %d z %d" % (index + 1, len(steps))) in
+                      section.find_element(By.TAG_NAME, "h2").get_attribute("textContent"),
+                      "%s: the heading does not say its number of the whole" % view)
+                continue
             svg = section.find_element(By.TAG_NAME, "svg").get_attribute("outerHTML")
             picture = picture_of(svg)
             link = section.find_element(By.CSS_SELECTOR, "a.pobierz")
@@ -375,8 +725,20 @@ def check_page(case, page, lines, folder):
             if any(account.get(k) for k in ("stdout", "stderr", "stdin")):
                 check_streams("koniec", section, account)
 
-        if case == "edges":
-            check_edges(driver)
+        if case in ENDINGS:
+            driver.execute_script("location.hash = '';")
+            check_recorded(driver, case, url, steps)
+
+        # Any address: one that does not decode, or that no view has, shows
+        # step 1 or the view it names, with no error.
+        for address, view in ADDRESSES:
+            view = view if view in all_views else "krok-1"
+            load(driver, url + address)
+            at_view = driver.execute_script("return Array.from(document.querySelectorAll('main > section'))"
+                                            ".filter(s => s.offsetHeight > 0).map(s => s.id);")
+            check(at_view == [view], "%s shows %r, not %s" % (address, at_view, view))
+            check(not console_errors(driver), "%s: the console has errors: %r" % (address, console_errors(driver)))
+        load(driver, url)
 
         # Stepping, by keyboard and by buttons; the address follows.
         def at(view):
@@ -414,6 +776,8 @@ def check_page(case, page, lines, folder):
             driver.find_element(By.ID, "nastepny").click()
             at("krok-2")
             check(driver.find_element(By.ID, "ktory").text == "Krok 2 z %d" % last, "the place is not said")
+            check(driver.find_element(By.ID, "ktory").get_attribute("aria-live") == "polite",
+                  "a change of step is not announced")
             driver.back()
             at("krok-1")
             driver.back()
@@ -432,6 +796,27 @@ def check_page(case, page, lines, folder):
             at(view)
             check(driver.execute_script("return document.documentElement.scrollWidth <= window.innerWidth;"),
                   "%s: the page is wider than the window" % view)
+        # Any window: at 400 CSS px, and at 200 % zoom of 1280 px, no
+        # sideways scrolling, and the controls stay in view when a step's
+        # address opens or the page scrolls.
+        for width, scale in ((400, 1), (640, 2), (320, 1)):
+            driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
+                "width": width, "height": 700, "deviceScaleFactor": scale, "mobile": False})
+            for view in (steps[0], steps[-1], "koniec"):
+                load(driver, url + "#" + view)
+                at(view)
+                state = driver.execute_script(
+                    "window.scrollTo(0, document.body.scrollHeight / 3);"
+                    "const nav = document.getElementById('sterowanie').getBoundingClientRect();"
+                    "const svg = document.querySelector('#' + arguments[0] + ' svg');"
+                    "return [document.documentElement.scrollWidth, window.innerWidth, nav.top, nav.bottom,"
+                    " window.innerHeight, svg === null || svg.closest('.przewijanie') !== null ? 0 :"
+                    " svg.getBoundingClientRect().right];", view)
+                check(state[0] <= state[1] and state[5] <= state[1],
+                      "%s at %d px: the page is %d px wide, its picture ends at %d" % (view, width, state[0], state[5]))
+                check(0 <= state[2] and state[3] <= state[4], "%s at %d px: the controls are out of view" % (view, width))
+        driver.execute_cdp_cmd("Emulation.clearDeviceMetricsOverride", {})
+
         # Dark by the browser's preference.
         colours = []
         for scheme in ("light", "dark"):
@@ -446,9 +831,7 @@ def check_page(case, page, lines, folder):
         check(visible_views(driver) == all_views, "the print view shows %r" % visible_views(driver))
         check(not driver.find_element(By.ID, "sterowanie").is_displayed(), "the print view shows the buttons")
         driver.execute_cdp_cmd("Emulation.setEmulatedMedia", {"media": ""})
-        pdf = base64.b64decode(driver.execute_cdp_cmd("Page.printToPDF", {"printBackground": False})["data"])
-        pages = len(re.findall(rb"/Type\s*/Page(?![s\w])", pdf))
-        check(pages >= len(all_views), "the PDF has %d pages for %d views" % (pages, len(all_views)))
+        check_handout(driver, case, folder, all_views)
         check(not console_errors(driver), "the console has errors: %r" % console_errors(driver))
         check(not requests_made(driver, url), "the page makes requests: %r" % requests_made(driver, url))
     finally:
@@ -462,6 +845,75 @@ def check_page(case, page, lines, folder):
         check(not driver.find_element(By.ID, "sterowanie").is_displayed(), "without JavaScript the buttons show")
     finally:
         driver.quit()
+
+
+def large(programs):
+    """A page of 1,000 steps of 100 records: at most 20 MB, its first step
+    shown in under 3 s."""
+    with tempfile.TemporaryDirectory() as folder:
+        page = os.path.join(folder, "large.html")
+        subprocess.run([programs["page_driver"], "large", page], check=True)
+        size = os.path.getsize(page)
+        driver = browser(folder)
+        try:
+            load(driver, "file://" + urllib.parse.quote(page))
+            seconds = driver.execute_script("return performance.getEntriesByType('navigation')[0]"
+                                            ".domContentLoadedEventEnd / 1000;")
+            shown = driver.execute_script("return [document.getElementById('ktory').textContent,"
+                                          " document.getElementById('krok-1').offsetHeight > 0];")
+            errors = console_errors(driver)
+        finally:
+            driver.quit()
+    print("large: %d bytes, the first step shown in %.2f s" % (size, seconds))
+    check(size <= 20 * 1000 * 1000, "the page of 1,000 steps of 100 records is %d bytes" % size)
+    check(seconds < 3, "the first step shows after %.2f s" % seconds)
+    check(shown == ["Krok 1 z 1000", True], "the page shows %r" % shown)
+    check(not errors, "the console has errors: %r" % errors)
+
+
+def axe_source():
+    """axe-core as npm installed it for these tests (npm ci --prefix
+    tests/browser), or where LISTS_AXE_CORE names its axe.min.js."""
+    path = os.environ.get("LISTS_AXE_CORE") or os.path.join(HERE, "node_modules", "axe-core", "axe.min.js")
+    if not os.path.exists(path):
+        skip("axe-core is not installed (npm ci --prefix tests/browser)")
+    with open(os.path.join(HERE, "package.json"), encoding="utf-8") as f:
+        pinned = json.load(f)["dependencies"]["axe-core"]
+    with open(os.path.join(os.path.dirname(path), "package.json"), encoding="utf-8") as f:
+        found = json.load(f)["version"]
+    check(found == pinned, "axe-core %s is installed, the tests pin %s" % (found, pinned))
+    with open(path, encoding="utf-8") as f:
+        return f.read()
+
+
+def accessibility(case, programs):
+    """axe-core finds no violation on the page, light, dark, and as the
+    handout prints it."""
+    source = axe_source()
+    with tempfile.TemporaryDirectory() as folder:
+        page, _ = make_page(case, programs, folder)
+        driver = browser(folder)
+        try:
+            load(driver, "file://" + urllib.parse.quote(os.path.abspath(page)) + "#krok-1")
+            found = []
+            for scheme, media, view in (("light", "", "krok-1"), ("dark", "", "krok-1"), ("light", "", "koniec"),
+                                        ("dark", "", "koniec"), ("light", "print", "koniec")):
+                driver.execute_script("location.hash = arguments[0];", "#" + view)
+                driver.execute_cdp_cmd("Emulation.setEmulatedMedia", {
+                    "media": media, "features": [{"name": "prefers-color-scheme", "value": scheme}]})
+                result = driver.execute_async_script(
+                    source + "\n;const done = arguments[arguments.length - 1];"
+                    "axe.run(document, {runOnly: {type: 'tag', values: ['wcag2a', 'wcag2aa', 'wcag21a', 'wcag21aa',"
+                    " 'wcag22aa', 'best-practice']}}).then(r => done({violations: r.violations.map(v => ({id: v.id,"
+                    " help: v.help, nodes: v.nodes.slice(0, 3).map(n => n.target.join(' '))})), passes: r.passes.length}),"
+                    " e => done({error: String(e)}));")
+                check("error" not in result, "axe-core failed: %r" % result.get("error"))
+                layout = "%s, %s" % (scheme, "printed" if media else view)
+                print("%s, %s: %d rules pass, %d violations" % (case, layout, result["passes"], len(result["violations"])))
+                found += ["%s: %s (%s) at %s" % (layout, v["id"], v["help"], v["nodes"]) for v in result["violations"]]
+            check(not found, "axe-core finds violations:\n  " + "\n  ".join(found))
+        finally:
+            driver.quit()
 
 
 def png_pixels(data):
@@ -520,7 +972,8 @@ def screenshot(programs, write):
             figure = driver.find_element(By.CSS_SELECTOR, "#krok-7 figure")
             png = figure.screenshot_as_png
             origin = figure.rect
-            boxes = [g.rect for g in figure.find_elements(By.CSS_SELECTOR, "g.rekord rect")]
+            # The boxes of the reached records: of common/page.h, or of record::page.
+            boxes = [g.rect for g in figure.find_elements(By.CSS_SELECTOR, "g.rekord rect, .osiagalne > g > rect")]
         finally:
             driver.quit()
     width, height, rows = png_pixels(png)
@@ -556,14 +1009,18 @@ def main():
     if "--write" in args:
         write = args[args.index("--write") + 1]
         del args[args.index("--write"):args.index("--write") + 2]
-    if not args or args[0] not in ("page", "screenshot"):
+    if not args or args[0] not in ("page", "screenshot", "axe", "large"):
         sys.exit(__doc__)
     what = args[0]
-    case = args[1] if what == "page" else None
+    case = args[1] if what in ("page", "axe") else None
     programs = dict(a.split("=", 1) for a in args[2 if case else 1:])
     try:
         if what == "screenshot":
             screenshot(programs, write)
+        elif what == "axe":
+            accessibility(case, programs)
+        elif what == "large":
+            large(programs)
         else:
             with tempfile.TemporaryDirectory() as folder:
                 page, lines = make_page(case, programs, folder)

@@ -27,6 +27,8 @@ consume() {
   [[ -z $(exported "$out/wenzel_shared_client" | grep wenzel) ]] || fail "wenzel_shared_client has wenzel linked in"
   check_elem_demo "$out/elem_demo_relinked"
   check_elem_demo "$out/elem_demo_other_elem"
+  LISTS_TRACE=$work/record.jsonl "$out/record_client" || fail "record_client fails"
+  grep -q '"version":2,"program":"record_client"' "$work/record.jsonl" || fail "record_client writes no trace"
 }
 consume "$prefix" installed
 

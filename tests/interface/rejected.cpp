@@ -8,7 +8,17 @@
 #include "func.h"
 #include "wenzel.h"
 
+#include <lists/record.h>
+
 #include <utility>
+
+// Record types for the cases of lists/record.h.
+struct record_of_a_pair {
+    std::pair<int, int> value;
+    int plain;
+    record_of_a_pair* next;
+    int* other;
+};
 
 // NOLINTBEGIN(cppcoreguidelines-macro-usage): a case is a line of code, accepted or rejected
 #ifdef ACCEPTED
@@ -60,6 +70,12 @@ void uses(wenzel& node, wenzel& other, elem_int* e)
     // record to delete after, so it takes none.
     const element* shown = nullptr;
     CASE(pokaz(shown), szukaj_pelem(1, shown));
+#elif defined(REJECTED_record_value_of_no_kind)
+    // A value must be of an integer type, float, double or text.
+    CASE((void)LISTS_TYPE(record_of_a_pair, next, plain), (void)LISTS_TYPE(record_of_a_pair, next, value));
+#elif defined(REJECTED_record_link_of_another_type)
+    // The link must point to the record type.
+    CASE((void)LISTS_TYPE(record_of_a_pair, next, plain), (void)LISTS_TYPE(record_of_a_pair, other, plain));
 #endif
     (void)node;
     (void)other;

@@ -1,7 +1,8 @@
 // A C++ program of a user's own that records its lists through the C++
 // forms of lists/record.h: the delivered classes by their accessors, a class
 // of its own by pointers to members and to accessors. What it does is
-// chosen by its first argument: elem, wenzel, members.
+// chosen by its first argument: elem, wenzel, members, macro (LISTS_TYPE in
+// C++).
 #include "elem.h"
 #include "elem_int.h"
 #include "wenzel.h"
@@ -57,6 +58,10 @@ int main(int argc, char** argv)
     }
     node b{7, nullptr};
     node a{5, &b};
+    if (std::strcmp(what, "macro") == 0) {
+        lists_step(LISTS_TYPE(node, next, value), "Makro", "head", &a, static_cast<char*>(nullptr));
+        return 0;
+    }
     lists::step(lists::type(&node::next, &node::value), "Wezly", {{"head", &a}, {"b", &b}});
     const item second(2.5F, nullptr);
     const item first(0.5F, &second);

@@ -8,8 +8,8 @@
 // with malloc, calloc and realloc failing while it runs. The programs are
 // single-threaded.
 #include <dlfcn.h>
-#include <sys/mman.h>
 #include <locale.h>
+#include <sys/mman.h>
 
 #include <cerrno>
 #include <cstddef>

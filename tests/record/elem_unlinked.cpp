@@ -1,0 +1,13 @@
+// An elem module with the learner's bug of issue 28: insert_after returns e
+// without linking it, so that the chain keeps its head alone and the other
+// elements are reached by nothing.
+#include "elem.h"
+
+elem::elem() noexcept : next(nullptr) {}
+
+elem::~elem() = default;
+
+elem* elem::insert_after(elem* e) noexcept
+{
+    return e;
+}

@@ -1,0 +1,133 @@
+// The recorder of record/ on lists built here: the ids, the lists of a step,
+// the cycles, what is unreachable and freed, the account at the end, and
+// the limit of records a step.
+#include "recorder.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+struct node {
+    int value;
+    node* next;
+};
+
+const record::shape nodes{
+    [](const void* n, const void* /*context*/) -> const void* { return static_cast<const node*>(n)->next; },
+    [](const void* n, const void* /*context*/, record::reading& v) {
+        v.signed_value = static_cast<const node*>(n)->value;
+    },
+    nullptr, record::value_kind::signed_integer, "int"};
+
+// What the outputs get, kept as text: "id:value>next" for each record.
+struct kept {
+    std::vector<std::string> steps;
+    std::string ended;
+
+    static std::string of(const record::records& rs)
+    {
+        std::string s;
+        for (std::size_t i = 0; i < rs.count; ++i) {
+            const record::record& r = rs.first[i];
+            s += (r.first_of_list && i > 0 ? " | "
+                  : i > 0                  ? " "
+                                           : "") +
+                 std::to_string(r.id) + ":" + std::string(r.held.shown.data, r.held.shown.size) + ">" +
+                 std::to_string(r.next) + (r.back ? "!" : "") + (r.is_new ? "+" : "") + (r.link_changed ? "~" : "");
+        }
+        return s;
+    }
+    void step(const record::step& s)
+    {
+        std::string names;
+        for (std::size_t i = 0; i < s.name_count; ++i) {
+            names +=
+                std::string(s.names[i].called.data, s.names[i].called.size) + "=" + std::to_string(s.names[i].id) + " ";
+        }
+        std::string freed;
+        for (std::size_t i = 0; i < s.released_count; ++i) {
+            freed += std::to_string(s.released[i].id) + " ";
+        }
+        steps.push_back(names + "[" + of(s.reached) + "] unreachable [" + of(s.unreachable) + "] freed " + freed +
+                        (s.cut ? "cut" : ""));
+    }
+    void end(const record::end& e) { ended = of(e.allocated) + (e.complete ? " complete" : " incomplete"); }
+};
+
+TEST(recorder, walks_each_list_once_in_link_order)
+{
+    node c{3, nullptr};
+    node b{2, &c};
+    node a{1, &b};
+    node other{9, &b};
+    record::recorder r;
+    kept out;
+    const record::root roots[] = {{"head", &a}, {"q", &other}, {"p", &b}, {"none", nullptr}};
+    r.step(nodes, "Krok", roots, 4, out);
+    EXPECT_EQ(out.steps.back(), "head=1 q=4 p=2 none=0 [1:1>2+ 2:2>3+ 3:3>0+ | 4:9>2!+] unreachable [] freed ");
+    c.next = &a;  // a cycle
+    r.step(nodes, "Krok", roots, 1, out);
+    EXPECT_EQ(out.steps.back(), "head=1 [1:1>2 2:2>3 3:3>1!~] unreachable [4:9>2!] freed ");
+}
+
+TEST(recorder, keeps_the_unreachable_as_last_met_and_says_the_freed)
+{
+    node c{3, nullptr};
+    node b{2, &c};
+    node a{1, &b};
+    record::recorder r;
+    kept out;
+    r.allocated(&a);
+    r.allocated(&b);
+    r.allocated(&c);
+    const record::root head[] = {{"head", &a}};
+    r.step(nodes, "Krok", head, 1, out);
+    b.value = 20;  // never read again once nothing reaches it
+    const record::root from_c[] = {{"head", &c}};
+    r.freed(&a);
+    r.step(nodes, "Krok", from_c, 1, out);
+    EXPECT_EQ(out.steps.back(), "head=3 [3:3>0] unreachable [2:2>3!] freed 1 ");
+    r.end(out, record::ending::exited, 0, 0);
+    EXPECT_EQ(out.ended, "2:2>3 3:3>0 complete");
+}
+
+TEST(recorder, gives_ids_in_the_order_said_allocated_and_ends_a_record_without_freeing_it)
+{
+    node b{2, nullptr};
+    node a{1, &b};
+    record::recorder r;
+    kept out;
+    r.allocated(&b);
+    r.allocated(&a);
+    const record::root head[] = {{"head", &a}};
+    r.step(nodes, "Krok", head, 1, out);
+    EXPECT_EQ(out.steps.back(), "head=2 [2:1>1+ 1:2>0+] unreachable [] freed ");
+    r.ended(&a);
+    r.freed(&b);
+    const record::root none[] = {{"head", nullptr}};
+    r.step(nodes, "Krok", none, 1, out);
+    EXPECT_EQ(out.steps.back(), "head=0 [] unreachable [] freed 1 ");
+    r.end(out, record::ending::exited, 0, 0);
+    EXPECT_EQ(out.ended, " complete");
+}
+
+TEST(recorder, stops_a_step_at_its_limit_and_says_so)
+{
+    std::vector<node> chain(10);
+    for (std::size_t i = 0; i < chain.size(); ++i) {
+        chain[i] = node{static_cast<int>(i), i + 1 < chain.size() ? &chain[i + 1] : nullptr};
+    }
+    record::recorder r;
+    r.limit(4);
+    kept out;
+    const record::root head[] = {{"head", chain.data()}};
+    r.step(nodes, "Krok", head, 1, out);
+    EXPECT_EQ(out.steps.back(), "head=1 [1:0>2+ 2:1>3+ 3:2>4+ 4:3>5+] unreachable [] freed cut");
+    r.end(out, record::ending::exited, 0, 0);
+    EXPECT_EQ(out.ended.substr(out.ended.size() - 11), " incomplete");
+}
+
+}  // namespace
