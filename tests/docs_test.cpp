@@ -912,6 +912,20 @@ const std::map<std::string, std::string> not_the_programs_texts = {
 };
 const std::map<std::string, std::string> placeholders = {{"N.a=V", "[0-9]+\\.a=-?[0-9]+"}};
 
+// lists-compare and the traces it is run on here: a reference of version 2,
+// and a file that is no trace.
+const std::string compare_reference = std::string(COMPARE_TRACES) + "/reference.jsonl";
+const std::string compare_other = std::string(GOLDEN_TRACES) + "/elem_demo.jsonl";
+const std::string not_a_trace = README;
+
+run_result compare_run(const std::vector<std::string>& args, const std::vector<std::string>& env = {"LC_ALL=C"})
+{
+    run_options options;
+    options.args = args;
+    options.env = env;
+    return run_program(LISTS_COMPARE, options);
+}
+
 TEST_P(pages, quote_only_texts_that_the_program_writes)
 {
     const program_facts& f = GetParam();
@@ -1284,8 +1298,12 @@ void three_programs(const char* path)
         const std::string name = std::filesystem::path(program).filename().string();
         EXPECT_EQ(run({program.c_str(), {"--version"}}).out.rfind(name + " (lists) ", 0), 0U) << program;
     }
+    // The build's programs: these three, and lists-compare, which the
+    // README names on its own.
     std::istringstream built(LISTS_PROGRAMS);
-    EXPECT_EQ(std::distance(std::istream_iterator<std::string>(built), std::istream_iterator<std::string>()), 3);
+    std::set<std::string> names(std::istream_iterator<std::string>(built), std::istream_iterator<std::string>{});
+    EXPECT_EQ(names.erase("lists-compare"), 1U);
+    EXPECT_EQ(names.size(), 3U);
 }
 
 // The Quick start's second command is the test command.
@@ -1557,11 +1575,13 @@ void pages_each_step(const char* /*unused*/)
     EXPECT_EQ(page.substr(page.size() - 8), "</html>\n");
 }
 
+void compare_two_files(const char* /*path*/);
+
 const std::vector<claim>& readme_claims()
 {
     static const std::vector<claim> all = {
         {"README", "three small Linux", three_programs},
-        {"README", "builds the three programs", three_programs},
+        {"README", "builds the programs, the three and `lists-compare`", three_programs},
         {"README", "reads five integers", [](const char*) { five_prompts(LIST_DEMO); }},
         {"README", "for a sixth value", [](const char*) { sixth_number(LIST_DEMO); }},
         {"README", "the values 9 down to 0", [](const char*) { nine_down_to_zero(CHAIN_DEMO); }},
@@ -1570,11 +1590,14 @@ const std::vector<claim>& readme_claims()
         {"README", "from its three objects", [](const char*) { three_objects(ELEM_DEMO); }},
         {"README", "the second builds and runs every test", second_command},
         {"README", "eight at a time", eight_jobs},
+        {"README", "traces of two runs", compare_two_files},
         {"README", "Folders and programs are 0755 and other files 0644", install_modes},
         {"README", "after its fourth step", crash_after_fourth_step},
     };
     return all;
 }
+
+void compare_version(const char* /*path*/);
 
 const std::vector<claim>& hacking_claims()
 {
@@ -1590,6 +1613,154 @@ const std::vector<claim>& hacking_claims()
         {"HACKING", "the other two objects of `elem_demo`", three_objects_of_elem_demo},
         {"HACKING", "its page `man/NAME.1`", a_page_each},
         {"HACKING", "a FIFO, 1,000 steps", a_thousand_steps},
+        {"HACKING", "format version 2 (with nlohmann/json)", compare_version},
+    };
+    return all;
+}
+
+// "80 when it is unset or not a positive number. On a terminal, the
+// terminal's own width counts": of lists-compare's pictures.
+void compare_width(const char* /*path*/)
+{
+    const auto pictures = [](const std::string& columns) {
+        return compare_run({compare_reference, compare_other}, {"LC_ALL=C", columns}).out;
+    };
+    const std::string unset = pictures("COLUMNS");
+    EXPECT_EQ(unset, pictures("COLUMNS=80"));
+    EXPECT_NE(unset, pictures("COLUMNS=40"));
+    for (const char* not_positive : {"COLUMNS=0", "COLUMNS=-5", "COLUMNS=abc", "COLUMNS="}) {
+        EXPECT_EQ(pictures(not_positive), unset) << not_positive;
+    }
+    run_options terminal;
+    terminal.args = {compare_reference, compare_other};
+    terminal.env = {"LC_ALL=C", "COLUMNS=200"};
+    terminal.stdout_on_terminal = true;
+    terminal.terminal_columns = 40;
+    std::string shown = run_program(LISTS_COMPARE, terminal).out;
+    for (std::size_t at = shown.find("\r\n"); at != std::string::npos; at = shown.find("\r\n", at)) {
+        shown.erase(at, 1);
+    }
+    EXPECT_EQ(shown, pictures("COLUMNS=40"));
+}
+
+// "and exits with status 2 before it reads anything"
+void compare_usage_status(const char* /*path*/)
+{
+    const run_result r = compare_run({"--nope", compare_reference, "/nonexistent"});
+    EXPECT_EQ(r.exit_code, 2);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err.find("/nonexistent"), std::string::npos) << r.err;
+}
+
+// "fewer than two", "a third operand"
+void compare_two_files(const char* /*path*/)
+{
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{}, std::vector<std::string>{compare_reference},
+          std::vector<std::string>{compare_reference, compare_reference, compare_reference}}) {
+        EXPECT_EQ(compare_run(args).exit_code, 2) << args.size();
+    }
+    EXPECT_EQ(compare_run({compare_reference, compare_reference}).exit_code, 0);
+}
+
+// "version 2 of the format": a trace of version 1 is refused, one of
+// version 2 read.
+void compare_version(const char* /*path*/)
+{
+    const scratch_dir dir;
+    std::string older = read_file(compare_reference);
+    older.replace(older.find("\"version\":2"), 11, "\"version\":1");
+    write_file(dir.file("older.jsonl"), older);
+    const run_result r = compare_run({compare_reference, dir.file("older.jsonl")});
+    EXPECT_EQ(r.exit_code, 2);
+    EXPECT_NE(r.err.find("wiersz 1: wersja 1 formatu, czytam tylko wersje 2"), std::string::npos) << r.err;
+    EXPECT_EQ(compare_run({compare_reference, compare_reference}).exit_code, 0);
+}
+
+// "counted from 1 list after list": a cycle to the first record of a step.
+void compare_numbers(const char* /*path*/)
+{
+    const scratch_dir dir;
+    std::string cycle = read_file(compare_reference);
+    const std::string last =
+        R"({"id":3,"value":20,"empty":false,"next":null}],"cycles":[],"unreachable":[],"freed":[],)";
+    cycle.replace(
+        cycle.find(last), last.size(),
+        R"({"id":3,"value":20,"empty":false,"next":1}],"cycles":[{"from":3,"to":1}],"unreachable":[],"freed":[],)");
+    write_file(dir.file("cycle.jsonl"), cycle);
+    const run_result r = compare_run({"--json", compare_reference, dir.file("cycle.jsonl")});
+    EXPECT_NE(r.out.find(R"("got":"0 -> 10 -> 20 -> nr 1")"), std::string::npos) << r.out;
+}
+
+void compare_octal_escapes(const char* /*path*/)
+{
+    EXPECT_NE(compare_run({"--\x1b"}).err.find("$'--\\033'"), std::string::npos);
+}
+
+void compare_long_arguments(const char* /*path*/)
+{
+    const std::string whole(1024, 'x');
+    EXPECT_NE(compare_run({compare_reference, compare_reference, whole}).err.find("'" + whole + "'\n"),
+              std::string::npos);
+    const std::string err = compare_run({compare_reference, compare_reference, whole + "yz"}).err;
+    EXPECT_NE(err.find("'" + whole + "'...\n"), std::string::npos) << err;
+}
+
+// "the two texts that the message sets against each other"
+void compare_json_texts(const char* /*path*/)
+{
+    const std::string verdict = compare_run({"--json", compare_reference, compare_other}).out;
+    const std::string message = "w kroku 1 lista powinna byc 0, jest 0 -> 1 -> 1 -> 1 -> 1 -> 1 -> 1 -> 1 -> 1 -> 1";
+    EXPECT_NE(verdict.find(R"("expected":"0","got":"0 -> 1 -> 1 -> 1 -> 1 -> 1 -> 1 -> 1 -> 1 -> 1","message":")" +
+                           message + "\"}"),
+              std::string::npos)
+        << verdict;
+}
+
+// "a list longer than 20 records from a little before its first record
+// that differs": lists of 20 and 21 records, the last one differing.
+void compare_long_lists(const char* /*path*/)
+{
+    const scratch_dir dir;
+    const auto trace = [](std::size_t n, int last) {
+        std::string records;
+        for (std::size_t i = 1; i <= n; ++i) {
+            records += (i == 1 ? "" : ",") + std::string(R"({"id":)") + std::to_string(i) + R"(,"value":)" +
+                       std::to_string(i == n ? last : 0) + R"(,"empty":false,"next":)" +
+                       (i < n ? std::to_string(i + 1) : "null") + "}";
+        }
+        return R"({"type":"run","format":"lists-trace","version":2,"program":"p","lists":"1.0.0"})"
+               "\n"
+               R"({"type":"step","step":1,"caption":"c","names":[{"name":"h","id":1}],"value_type":"int","records":[)" +
+               records + R"(],"cycles":[],"unreachable":[],"freed":[],"allocation_failed":false,"cut":false})" + "\n";
+    };
+    for (const std::size_t n : {20U, 21U}) {
+        write_file(dir.file("a"), trace(n, 1));
+        write_file(dir.file("b"), trace(n, 2));
+        const std::string out = compare_run({dir.file("a"), dir.file("b")}).out;
+        EXPECT_EQ(out.find("lista od rekordu " + std::to_string(n - 3) + " powinna byc ... -> 0 -> 0 -> 0 -> 1, jest"),
+                  n > 20 ? 10U : std::string::npos)
+            << out;
+    }
+}
+
+const std::vector<claim>& compare_page_claims()
+{
+    static const std::vector<claim> all = {
+        {"lists-compare", "80 when it is unset or not a positive number", compare_width},
+        {"lists-compare", "and exits with status 2 before it reads anything", compare_usage_status},
+        {"lists-compare", "and fewer than two", compare_two_files},
+        {"lists-compare", "two traces", compare_two_files},
+        {"lists-compare", "not two files", compare_two_files},
+        {"lists-compare", "A third file was given", compare_two_files},
+        {"lists-compare", "the two texts that the message sets against each other", compare_json_texts},
+        {"lists-compare", "a third operand", compare_two_files},
+        {"lists-compare", "in version 2 of the format of", compare_version},
+        {"lists-compare", "a trace of version 2", compare_version},
+        {"lists-compare", "counted from 1 list after list", compare_numbers},
+        {"lists-compare", "three-digit octal escapes", compare_octal_escapes},
+        {"lists-compare", "a list longer than 20 records", compare_long_lists},
+        {"lists-compare", "an argument longer than 1024 bytes is shown by its first 1024", compare_long_arguments},
     };
     return all;
 }
@@ -1634,6 +1805,7 @@ const std::vector<claim>& claims()
         both.insert(both.end(), readme_claims().begin(), readme_claims().end());
         both.insert(both.end(), hacking_claims().begin(), hacking_claims().end());
         both.insert(both.end(), trace_page_claims().begin(), trace_page_claims().end());
+        both.insert(both.end(), compare_page_claims().begin(), compare_page_claims().end());
         return both;
     }();
     return with_readme;
@@ -1689,7 +1861,7 @@ void check_numbers(const std::string& document, const char* path, const std::vec
     for (const prose_line& line : prose) {
         std::string uncovered = line.text;
         for (const claim& c : claims()) {
-            if ((c.document.empty() ? document != "README" : c.document == document) &&
+            if ((c.document.empty() ? document != "README" && document != "lists-compare" : c.document == document) &&
                 line.text.find(c.words) != std::string::npos) {
                 stated.insert(&c);
                 for (std::size_t at = uncovered.find(c.words); at != std::string::npos; at = uncovered.find(c.words)) {
@@ -1733,6 +1905,132 @@ TEST_P(pages, state_numbers_that_runs_show)
 TEST(docs, the_trace_page_states_numbers_that_runs_show)
 {
     check_numbers("lists-trace", nullptr, page_prose(read_page("lists-trace.5")));
+}
+
+// lists-compare's page, against its real runs, as the other programs' pages
+// are against theirs.
+std::vector<run_of> compare_writing()
+{
+    return {{LISTS_COMPARE, {compare_reference, "/nonexistent/trace.jsonl"}},
+            {LISTS_COMPARE, {"/", compare_reference}},
+            {LISTS_COMPARE, {compare_reference, not_a_trace}},
+            {LISTS_COMPARE, {}},
+            {LISTS_COMPARE, {compare_reference}},
+            {LISTS_COMPARE, {compare_reference, compare_reference, "x"}},
+            {LISTS_COMPARE, {"--ignore=labels", compare_reference, compare_reference}},
+            {LISTS_COMPARE, {"--ignore=", compare_reference, compare_reference}},
+            {LISTS_COMPARE, {"--nope"}},
+            {LISTS_COMPARE, {compare_reference, compare_other}, "", {}, "", "/dev/full"}};
+}
+
+TEST(docs, the_compare_page_quotes_every_message_it_writes_and_no_other)
+{
+    std::set<std::string> written;
+    for (const run_of& how : compare_writing()) {
+        const std::set<std::string> messages = messages_of(how, false);
+        written.insert(messages.begin(), messages.end());
+    }
+    EXPECT_EQ(quoted_messages(read_page("lists-compare.1")), written);
+}
+
+TEST(docs, the_compare_page_states_the_exit_statuses_of_real_runs)
+{
+    const run_of full{LISTS_COMPARE, {compare_reference, compare_reference}, "", {}, "", "/dev/full"};
+    const std::map<int, std::map<std::string, run_of>> statuses = {
+        {0,
+         {{"the traces agree", {LISTS_COMPARE, {compare_reference, compare_reference}}},
+          {"the usage text or the version was written", {LISTS_COMPARE, {"--version"}}}}},
+        {1,
+         {{"the traces differ", {LISTS_COMPARE, {compare_reference, compare_other}}},
+          {"the usage text or the version could not be written",
+           {LISTS_COMPARE, {"--help"}, "", {}, "", "/dev/full"}}}},
+        {2,
+         {{"an option that the program does not have",
+           {LISTS_COMPARE, {"--nope", compare_reference, compare_reference}}},
+          {"a word of the list of --ignore that it does not know",
+           {LISTS_COMPARE, {"--ignore=labels", compare_reference, compare_reference}}},
+          {"not two files", {LISTS_COMPARE, {compare_reference}}},
+          {"a file that cannot be read", {LISTS_COMPARE, {compare_reference, "/nonexistent/trace.jsonl"}}},
+          {"a file that is not a trace of version 2", {LISTS_COMPARE, {not_a_trace, compare_reference}}},
+          {"the verdict could not be written", full}}}};
+    std::map<int, std::set<std::string>> known;
+    for (const auto& [status, conditions] : statuses) {
+        for (const auto& [condition, how] : conditions) {
+            known[status].insert(condition);
+            SCOPED_TRACE(condition);
+            EXPECT_EQ(run(how).exit_code, status);
+        }
+    }
+    EXPECT_EQ(exit_conditions(read_page("lists-compare.1")), known);
+}
+
+TEST(docs, the_compare_page_shows_examples_that_run_as_shown)
+{
+    check_examples(examples(all_lines(read_page("lists-compare.1")), ".Bd -literal", ".Ed", true), 7, false);
+}
+
+TEST(docs, the_compare_page_names_the_project_and_its_version)
+{
+    EXPECT_EQ(read_page("lists-compare.1").os, "lists " LISTS_VERSION);
+}
+
+TEST(docs, the_compare_page_states_numbers_that_runs_show)
+{
+    check_numbers("lists-compare", LISTS_COMPARE, page_prose(read_page("lists-compare.1")));
+}
+
+// Every text that the page quotes as the program's is one that a run
+// writes: its messages, the verdict of traces that agree, the quoting of
+// arguments.
+TEST(docs, the_compare_page_quotes_only_texts_that_the_program_writes)
+{
+    std::vector<run_of> runs = compare_writing();
+    runs.push_back({LISTS_COMPARE, {compare_reference, compare_reference}});
+    runs.push_back({LISTS_COMPARE, {"--\x1b\n\r\t'\\\xc4\x85"}});
+    runs.push_back({LISTS_COMPARE, {compare_reference, compare_reference, std::string(2000, 'x')}});
+    std::string written;
+    for (const run_of& how : runs) {
+        const run_result r = run(how);
+        written += r.out + r.err;
+    }
+    std::size_t checked = 0;
+    for (const std::string& text : quoted_texts(read_page("lists-compare.1"))) {
+        if (not_the_programs_texts.count(text) != 0) {
+            continue;
+        }
+        std::string pattern = regex_escaped(text);
+        for (std::size_t at = pattern.find("\\.\\.\\."); at != std::string::npos; at = pattern.find("\\.\\.\\.", at)) {
+            pattern.replace(at, 6, ".*");
+        }
+        EXPECT_TRUE(std::regex_search(written, std::regex(pattern))) << "not written by lists-compare: " << text;
+        ++checked;
+    }
+    EXPECT_GE(checked, 10U);
+}
+
+// The environment variables that the page names, each shown doing what it
+// says.
+TEST(docs, the_compare_page_names_environment_variables_that_it_reads)
+{
+    std::set<std::string> named;
+    static const std::regex variable(R"(\b[A-Z][A-Z0-9_]+\b)");
+    for (const std::string& line : all_lines(read_page("lists-compare.1"))) {
+        if (line.rfind(".It Ev ", 0) == 0) {
+            for (std::sregex_iterator it(line.begin() + 7, line.end(), variable), end; it != end; ++it) {
+                named.insert(it->str());
+            }
+        }
+    }
+    EXPECT_EQ(named, (std::set<std::string>{"COLUMNS", "LANG", "LC_ALL", "LC_CTYPE"}));
+    compare_width(nullptr);
+    for (const char* name : {"LC_ALL", "LC_CTYPE", "LANG"}) {
+        const auto shown = [&](const char* locale) {
+            return compare_run({compare_reference, compare_other},
+                               {"LC_ALL", "LC_CTYPE", "LANG", std::string(name) + "=" + locale})
+                .out;
+        };
+        EXPECT_NE(shown("C.UTF-8"), shown("C")) << name;
+    }
 }
 
 // What a terminal shows of a run with pictures in the locale that `name`

@@ -7,9 +7,10 @@
 # (not "not-installed"), and a line that is not a task line stops the
 # install; each lane script sets -euo pipefail and says why at each
 # "|| true"; the checks of .ci/machines fail on a skipped test and on a dot
-# file left; a program slower than its target makes the benchmark fail,
-# naming it, and exit non-zero; and so does a packaged build whose programs
-# take the C++ runtime shared, naming each, without a traceback.
+# file left; a program slower than its target, lists-compare among them,
+# makes the benchmark fail, naming it, and exit non-zero; and so does a
+# packaged build whose programs take the C++ runtime shared, naming each,
+# without a traceback.
 # Usage: lane_scripts.sh SOURCE_DIR BUILD_DIR
 set -euo pipefail
 source_dir=$1
@@ -120,8 +121,16 @@ else
       "$2" >"$1.c"
     cc -O1 "$1.c" -o "$1"
   }
+  # lists-compare: two files agree when they hold the same bytes; a slow
+  # one, past a second of CPU on files that agree (some three seconds), for
+  # the second run.
+  compare_program() {  # PATH LOOPS
+    printf '#include <stdio.h>\nint main(int argc, char **argv)\n{\n    FILE *a = fopen(argv[argc - 2], "rb");\n    FILE *b = fopen(argv[argc - 1], "rb");\n    int x, y;\n    do {\n        x = getc(a);\n        y = getc(b);\n    } while (x == y && x != EOF);\n    volatile unsigned long n = 0;\n    for (unsigned long i = 0; x == y && i < %sUL; ++i) {\n        n += i;\n    }\n    return x != y;\n}\n' \
+      "$2" >"$1.c"
+    cc -O1 "$1.c" -o "$1"
+  }
   chains() {  # TREE
-    mkdir -p "$1/bench"
+    mkdir -p "$1/bench" "$1/lists-compare"
     printf '#include <stdlib.h>\n#include <unistd.h>\nint main(int argc, char **argv)\n{\n    for (long i = argc > 1 ? atol(argv[1]) : 0; i > 0; --i) {\n        write(2, "m\\n", 2);\n    }\n    return 0;\n}\n' \
       >"$work/writes.c"
     cc -O1 "$work/writes.c" -o "$1/bench/chain_bench"
@@ -138,10 +147,15 @@ else
       '    }' '    return 0;' '}' >"$work/record.c"
     cc -O1 "$work/record.c" -o "$1/bench/record_bench"
     cp "$1/bench/record_bench" "$1/bench/record_bare"
+    compare_program "$1/lists-compare/lists-compare" 0
   }
+  # The programs that the benchmark measures beside a minimal writer: the
+  # build's, but lists-compare, which it measures on two traces.
+  writers=()
+  for name in "${lists_programs[@]}"; do [[ $name == lists-compare ]] || writers+=("$name"); done
   tree=$work/tree
-  slow=${lists_programs[0]}
-  for name in "${lists_programs[@]}"; do
+  slow=${writers[0]}
+  for name in "${writers[@]}"; do
     mkdir -p "$tree/$name"
     program "$tree/$name/$name" "$([[ $name == "$slow" ]] && echo 200000 || echo 0)"
   done
@@ -156,6 +170,11 @@ else
   if grep -v "^FAIL: past its target: $slow " "$work/bench.err" | grep -v 'not measured' | grep -q FAIL; then
     fail "the benchmark fails programs within their targets: $(cat "$work/bench.err")"
   fi
+  compare_program "$tree/lists-compare/lists-compare" 10000000000
+  status=0
+  LISTS_BENCH_TREE=$tree "$source_dir/bench/run" >"$work/bench.out" 2>"$work/bench.err" || status=$?
+  ((status != 0)) && grep -q '^FAIL: past its target: lists-compare on traces that agree' "$work/bench.err" ||
+    { cat "$work/bench.err"; fail "the benchmark does not name the slow lists-compare"; }
 
   # A packaged build (its cache says LISTS_DEBIAN) whose programs take the
   # C++ runtime shared, as -DLISTS_STATIC_RUNTIME=OFF builds them: a minimal
@@ -165,7 +184,7 @@ else
     echo "the benchmark's check of a packaged build is left out: dpkg-buildflags or c++ not installed"
   else
     packaged=$work/packaged
-    for name in "${lists_programs[@]}"; do
+    for name in "${writers[@]}"; do
       mkdir -p "$packaged/$name"
       printf '#include <iostream>\nint main()\n{\n    std::cout << "0" << std::endl;\n    std::cerr << "x" << std::endl;\n}\n' \
         >"$packaged/$name/$name.cpp"
@@ -177,7 +196,7 @@ else
     LISTS_BENCH_TREE=$packaged "$source_dir/bench/run" >"$work/bench.out" 2>"$work/bench.err" || status=$?
     ((status == 1)) || { cat "$work/bench.err"; fail "the benchmark of a packaged build with the shared runtime exits $status"; }
     ! grep -q Traceback "$work/bench.err" || { cat "$work/bench.err"; fail "the benchmark of the shared runtime crashes"; }
-    for name in "${lists_programs[@]}"; do
+    for name in "${writers[@]}"; do
       grep -q "^FAIL: past its target: $name (packaged build)" "$work/bench.err" ||
         { cat "$work/bench.err"; fail "the benchmark of the shared runtime does not name $name"; }
     done

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -30,9 +31,35 @@ std::vector<program> delivered_programs()
 
 const std::vector<program> programs = delivered_programs();
 
+// The operands that the first line of a program's --help names, after its
+// options in brackets: words in capitals, such as OCZEKIWANY, each a file
+// that the program reads, here a trace of version 2. None for the programs
+// that take no operands.
+std::vector<std::string> operands_named(const std::string& help)
+{
+    const std::string first = help.substr(0, help.find('\n'));
+    const std::size_t options_end = first.rfind(']');
+    std::istringstream words(first.substr(options_end == std::string::npos ? 0 : options_end + 1));
+    std::vector<std::string> operands;
+    for (std::string word; words >> word;) {
+        if (word.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZ") == std::string::npos) {
+            operands.push_back(word);
+        }
+    }
+    return operands;
+}
+
 // Input for the programs that read; a run that must read nothing leaves it
 // all unread.
 const std::string input = "10 20 30 40 50 30\n";
+
+std::vector<std::string> operands_of(const program& p)
+{
+    run_options options;
+    options.args = {"--help"};
+    const std::size_t named = operands_named(run_program(p.path, options).out).size();
+    return std::vector<std::string>(named, OPERAND_TRACE);
+}
 
 run_result run_with(const program& p, const std::vector<std::string>& args)
 {
@@ -78,6 +105,9 @@ TEST(options, help_describes_the_program_and_its_options_on_standard_output)
                 usage += " [" + option + "]";
             }
         }
+        for (const std::string& operand : operands_named(r.out)) {
+            usage += " " + operand;
+        }
         EXPECT_EQ(r.out.rfind(usage + "\n", 0), 0U) << r.out;
         EXPECT_NE(r.out.find("\nOpcje:\n"), std::string::npos) << r.out;
         EXPECT_NE(r.out.find("\n\nWiecej w podreczniku: man " + name + "\n"), std::string::npos) << r.out;
@@ -88,9 +118,20 @@ TEST(options, help_describes_the_program_and_its_options_on_standard_output)
             if (const std::size_t file = arg.find("=PLIK"); file != std::string::npos) {
                 arg.replace(file + 1, std::string::npos, dir.file("plik"));
             }
-            EXPECT_NE(run_with(p, {arg}).exit_code, 2) << option;
+            // A list of words: one of them.
+            if (const std::size_t words = arg.find("=LISTA"); words != std::string::npos) {
+                arg.replace(words + 1, std::string::npos, "names");
+            }
+            std::vector<std::string> args = {arg};
+            const std::vector<std::string> files = operands_of(p);
+            args.insert(args.end(), files.begin(), files.end());
+            EXPECT_NE(run_with(p, args).exit_code, 2) << option;
         }
-        EXPECT_GE(listed.size(), 5U);
+        // --help, --version, and the program's own options: four for
+        // lists-compare, five for the others.
+        EXPECT_NE(std::find(listed.begin(), listed.end(), "--help"), listed.end());
+        EXPECT_NE(std::find(listed.begin(), listed.end(), "--version"), listed.end());
+        EXPECT_GE(listed.size(), 4U);
         EXPECT_TRUE(r.out.size() > 2 && r.out.substr(r.out.size() - 2) != "\n\n");
         std::istringstream text(r.out);
         for (std::string line; std::getline(text, line);) {
@@ -106,11 +147,29 @@ TEST(options, help_describes_the_program_and_its_options_on_standard_output)
 }
 
 struct usage_case : named_case {
-    std::vector<std::string> args;
+    std::vector<std::string> args;  // after the operands that the program needs, if any
     int exit_code;
     std::string out;  // NAME stands for the program's name
     std::string err;
+    std::string about{};  // the option that the case is about, as --help lists it: only for programs that take it
 };
+
+bool takes(const program& p, const std::string& option)
+{
+    if (option.empty()) {
+        return true;
+    }
+    const std::vector<std::string> listed = options_listed(run_with(p, {"--help"}).out);
+    return std::find(listed.begin(), listed.end(), option) != listed.end();
+}
+
+// The arguments after the operands of the program.
+std::vector<std::string> after_operands(const program& p, const std::vector<std::string>& args)
+{
+    std::vector<std::string> all = operands_of(p);
+    all.insert(all.end(), args.begin(), args.end());
+    return all;
+}
 
 std::string named(std::string text, const std::string& name)
 {
@@ -128,8 +187,11 @@ TEST_P(options_usage, answers_without_reading_or_refuses_with_status_2)
 {
     const usage_case& c = GetParam();
     for (const program& p : programs) {
+        if (!takes(p, c.about)) {
+            continue;
+        }
         SCOPED_TRACE(p.name);
-        const run_result r = run_with(p, c.args);
+        const run_result r = run_with(p, after_operands(p, c.args));
         EXPECT_EQ(r.out, named(c.out, p.name));
         EXPECT_EQ(r.err, named(c.err, p.name));
         EXPECT_EQ(r.exit_code, c.exit_code);
@@ -159,7 +221,8 @@ INSTANTIATE_TEST_SUITE_P(
         usage_case{{"dash_is_an_operand"}, {"-"}, 2, "", "NAME: zbedny argument '-'\n" + see_help},
         usage_case{
             {"options_end_at_two_dashes"}, {"--", "--help"}, 2, "", "NAME: zbedny argument '--help'\n" + see_help},
-        usage_case{{"draw_with_an_operand"}, {"--draw", "x"}, 2, "", "NAME: zbedny argument 'x'\n" + see_help},
+        usage_case{
+            {"draw_with_an_operand"}, {"--draw", "x"}, 2, "", "NAME: zbedny argument 'x'\n" + see_help, "--draw"},
         // What a terminal cannot show is quoted as the shell's $'...', which
         // gives back the very bytes, so that the message stays one line.
         usage_case{{"option_with_a_line_end"},
@@ -179,11 +242,30 @@ INSTANTIATE_TEST_SUITE_P(
                    "NAME: zbedny argument $'it\\'s a\\\\b'\n" + see_help},
         usage_case{{"operand_in_utf8"}, {"zaż"}, 2, "", "NAME: zbedny argument $'za\\305\\274'\n" + see_help},
         usage_case{{"empty_operand"}, {""}, 2, "", "NAME: zbedny argument ''\n" + see_help},
-        usage_case{{"trace_without_a_file"}, {"--trace"}, 2, "", "NAME: brak pliku w opcji '--trace'\n" + see_help},
-        usage_case{
-            {"trace_with_an_empty_file"}, {"--trace="}, 2, "", "NAME: brak pliku w opcji '--trace='\n" + see_help},
-        usage_case{{"page_without_a_file"}, {"--page"}, 2, "", "NAME: brak pliku w opcji '--page'\n" + see_help},
-        usage_case{{"page_with_an_empty_file"}, {"--page="}, 2, "", "NAME: brak pliku w opcji '--page='\n" + see_help},
+        usage_case{{"trace_without_a_file"},
+                   {"--trace"},
+                   2,
+                   "",
+                   "NAME: brak pliku w opcji '--trace'\n" + see_help,
+                   "--trace=PLIK"},
+        usage_case{{"trace_with_an_empty_file"},
+                   {"--trace="},
+                   2,
+                   "",
+                   "NAME: brak pliku w opcji '--trace='\n" + see_help,
+                   "--trace=PLIK"},
+        usage_case{{"page_without_a_file"},
+                   {"--page"},
+                   2,
+                   "",
+                   "NAME: brak pliku w opcji '--page'\n" + see_help,
+                   "--page=PLIK"},
+        usage_case{{"page_with_an_empty_file"},
+                   {"--page="},
+                   2,
+                   "",
+                   "NAME: brak pliku w opcji '--page='\n" + see_help,
+                   "--page=PLIK"},
         usage_case{{"operand_of_1024_bytes"},
                    {std::string(1024, 'a')},
                    2,
@@ -226,7 +308,7 @@ TEST(options, near_misses_are_usage_errors)
     for (const std::string& arg : near_misses) {
         for (const program& p : programs) {
             SCOPED_TRACE(std::string(p.name) + " " + arg);
-            const run_result r = run_with(p, {arg});
+            const run_result r = run_with(p, after_operands(p, {arg}));
             EXPECT_EQ(r.out, "");
             std::string expected = "NAME: nieznana opcja '";
             expected.append(arg).append("'\n").append(see_help);
@@ -242,8 +324,8 @@ TEST(options, two_dashes_alone_run_the_program_as_without_arguments)
 {
     for (const program& p : programs) {
         SCOPED_TRACE(p.name);
-        const run_result plain = run_with(p, {});
-        const run_result dashed = run_with(p, {"--"});
+        const run_result plain = run_with(p, operands_of(p));
+        const run_result dashed = run_with(p, after_operands(p, {"--"}));
         EXPECT_EQ(dashed.out, plain.out);
         EXPECT_EQ(dashed.err, plain.err);
         EXPECT_EQ(dashed.exit_code, 0);

@@ -21,7 +21,7 @@ struct program {
     std::string path;
 };
 
-// Every delivered program, from the build's list: LISTS_PROGRAM_PATHS holds
+// Every program that records its runs, from the build's list: LISTS_PROGRAM_PATHS holds
 // NAME=PATH for each, separated by '|'.
 std::vector<program> delivered_programs()
 {

@@ -211,8 +211,8 @@ TEST(trace, accounts_for_the_records_as_the_test_build_does)
     }
 }
 
-// The build's programs, as lists_programs in the top CMakeLists.txt names
-// them; each has its run above.
+// The programs that record their runs, as lists_recorded_programs in the
+// top CMakeLists.txt names them; each has its run above.
 std::vector<std::string> build_programs()
 {
     std::vector<std::string> names;

@@ -1,0 +1,574 @@
+// lists-compare on real files: the traces of the three programs against
+// themselves and each other, a reference trace against a planted
+// difference of each kind, --ignore and --json, and files that are not
+// traces of version 2. Every case checks the whole of both streams and the
+// exit status.
+#include "named_case.h"
+#include "run.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+const std::string reference = std::string(COMPARE_TRACES) + "/reference.jsonl";
+
+// A golden trace of tests/traces, as the programs write them.
+std::string golden(const std::string& name)
+{
+    return std::string(GOLDEN_TRACES) + "/" + name + ".jsonl";
+}
+
+run_result compared(const std::vector<std::string>& args, const std::string& locale = "C")
+{
+    run_options options;
+    options.args = args;
+    options.env = {"LC_ALL=" + locale, "COLUMNS"};
+    return run_program(LISTS_COMPARE, options);
+}
+
+// The text with `from`, which it must hold exactly once, replaced by `to`.
+std::string replaced(const std::string& text, const std::string& from, const std::string& to)
+{
+    const std::size_t at = text.find(from);
+    if (at == std::string::npos || text.find(from, at + 1) != std::string::npos) {
+        ADD_FAILURE() << "not once in the trace: " << from;
+        return text;
+    }
+    return text.substr(0, at) + to + text.substr(at + from.size());
+}
+
+// The text without its lines from the `n`th on (from 1), and `then` after them.
+std::string cut_from_line(const std::string& text, int n, const std::string& then)
+{
+    std::size_t at = 0;
+    for (int line = 1; line < n; ++line) {
+        at = text.find('\n', at) + 1;
+    }
+    return text.substr(0, at) + then;
+}
+
+const std::string signal_end = R"({"type":"end","status":null,"signal":11,"complete":true,"allocated":[],"freed":0})"
+                               "\n";
+
+struct planted : named_case {
+    std::function<std::string(const std::string&)> plant;
+    std::vector<std::string> args;  // before the two files
+    int exit_code;
+    std::string message;  // the first line of standard output
+};
+
+const std::vector<planted> planted_cases = {
+    {{"wrong_insertion"},
+     [](const std::string& t) {
+         return replaced(t,
+                         R"({"id":1,"value":0,"empty":false,"next":2},{"id":2,"value":10,"empty":false,"next":3},)"
+                         R"({"id":3,"value":20,"empty":false,"next":null})",
+                         R"({"id":1,"value":0,"empty":false,"next":3},{"id":3,"value":20,"empty":false,"next":2},)"
+                         R"({"id":2,"value":10,"empty":false,"next":null})");
+     },
+     {},
+     1,
+     "w kroku 3 lista powinna byc 0 -> 10 -> 20, jest 0 -> 20 -> 10"},
+    {{"lost_record"},
+     [](const std::string& t) {
+         return replaced(t,
+                         R"({"id":1,"value":0,"empty":false,"next":2},{"id":2,"value":10,"empty":false,"next":3},)"
+                         R"({"id":3,"value":20,"empty":false,"next":null}],"cycles":[],"unreachable":[])",
+                         R"({"id":1,"value":0,"empty":false,"next":3},{"id":3,"value":20,"empty":false,"next":null}],)"
+                         R"("cycles":[],"unreachable":[{"id":2,"value":10,"empty":false,"next":3}])");
+     },
+     {},
+     1,
+     "w kroku 3 lista powinna byc 0 -> 10 -> 20, jest 0 -> 20"},
+    {{"forgotten_free"},
+     [](const std::string& t) {
+         return replaced(t, R"("unreachable":[],"freed":[2])",
+                         R"("unreachable":[{"id":2,"value":10,"empty":false,"next":3}],"freed":[])");
+     },
+     {},
+     1,
+     "w kroku 4 nieosiagalne rekordy powinny byc: brak, sa: 10 -> nr 2"},
+    {{"forgotten_free_ignoring_freed"},
+     [](const std::string& t) {
+         return replaced(t, R"("unreachable":[],"freed":[2])",
+                         R"("unreachable":[{"id":2,"value":10,"empty":false,"next":3}],"freed":[])");
+     },
+     {"--ignore=freed"},
+     1,
+     "w kroku 4 nieosiagalne rekordy powinny byc: brak, sa: 10 -> nr 2"},
+    {{"free_unsaid"},
+     [](const std::string& t) {
+         return replaced(t, R"("unreachable":[],"freed":[2])", R"("unreachable":[],"freed":[])");
+     },
+     {},
+     1,
+     "w kroku 4 zwolnione rekordy powinny byc: 10, sa: brak"},
+    {{"free_unsaid_ignored"},
+     [](const std::string& t) {
+         return replaced(replaced(t, R"("unreachable":[],"freed":[2])", R"("unreachable":[],"freed":[])"),
+                         R"("freed":1,)", R"("freed":0,)");
+     },
+     {"--ignore=freed"},
+     0,
+     "przebiegi sa zgodne"},
+    {{"freed_at_the_end"},
+     [](const std::string& t) { return replaced(t, R"("freed":1,)", R"("freed":2,)"); },
+     {},
+     1,
+     "na koncu zwolnionych rekordow powinno byc 1, jest 2"},
+    {{"cycle"},
+     [](const std::string& t) {
+         return replaced(t,
+                         R"({"id":3,"value":20,"empty":false,"next":null}],"cycles":[],"unreachable":[],)"
+                         R"("freed":[],"allocation_failed":false,"cut":false,"stdout":"0\n10\n20\n")",
+                         R"({"id":3,"value":20,"empty":false,"next":1}],"cycles":[{"from":3,"to":1}],"unreachable":[],)"
+                         R"("freed":[],"allocation_failed":false,"cut":false,"stdout":"0\n10\n20\n")");
+     },
+     {},
+     1,
+     "w kroku 3 lista powinna byc 0 -> 10 -> 20, jest 0 -> 10 -> 20 -> nr 1"},
+    {{"crash_before_a_step"},
+     [](const std::string& t) { return cut_from_line(t, 5, signal_end); },
+     {},
+     1,
+     R"(w kroku 4 powinien byc krok "Po usunieciu 10", a przebieg sie skonczyl: sygnal 11 (SIGSEGV))"},
+    {{"crash_at_the_end"},
+     [](const std::string& t) { return replaced(t, R"("status":0,"signal":null)", R"("status":null,"signal":11)"); },
+     {},
+     1,
+     "na koncu powinien byc status 0, jest sygnal 11 (SIGSEGV)"},
+    {{"killed_without_an_end"},
+     [](const std::string& t) { return cut_from_line(t, 6, ""); },
+     {},
+     1,
+     "na koncu powinien byc status 0, jest brak konca przebiegu"},
+    {{"other_status"},
+     [](const std::string& t) { return replaced(t, R"("status":0,)", R"("status":3,)"); },
+     {},
+     1,
+     "na koncu powinien byc status 0, jest status 3"},
+    {{"a_step_too_many"},
+     [](const std::string& t) {
+         const std::string end = t.substr(t.rfind("{\"type\":\"end\""));
+         return cut_from_line(t, 6,
+                              R"({"type":"step","step":5,"caption":"Po niczym","names":[],"value_type":"int",)"
+                              R"("records":[],"cycles":[],"unreachable":[],"freed":[],"allocation_failed":false,)"
+                              R"("cut":false})"
+                              "\n" +
+                                  end);
+     },
+     {},
+     1,
+     R"(w kroku 5 przebieg powinien sie skonczyc: status 0, jest krok "Po niczym")"},
+    {{"left_allocated"},
+     [](const std::string& t) {
+         return replaced(t, R"("allocated":[{"id":1,)",
+                         R"("allocated":[{"id":2,"value":10,"empty":false,"next":3,"reachable":false},{"id":1,)");
+     },
+     {},
+     1,
+     "na koncu przydzielone powinny zostac: 0, 20, sa: 10 (nieosiagalny), 0, 20"},
+    {{"caption"},
+     [](const std::string& t) { return replaced(t, "Po dolaczeniu 10", "Po dodaniu 10"); },
+     {},
+     1,
+     R"(w kroku 2 podpis powinien byc "Po dolaczeniu 10", jest "Po dodaniu 10")"},
+    {{"caption_ignored"},
+     [](const std::string& t) { return replaced(t, "Po dolaczeniu 10", "Po dodaniu 10"); },
+     {"--ignore=captions"},
+     0,
+     "przebiegi sa zgodne"},
+    {{"name_elsewhere"},
+     [](const std::string& t) { return replaced(t, R"({"name":"p","id":3})", R"({"name":"p","id":2})"); },
+     {},
+     1,
+     "w kroku 3 wskaznik p powinien wskazywac rekord nr 3 (20), wskazuje rekord nr 2 (10)"},
+    {{"name_null"},
+     [](const std::string& t) { return replaced(t, R"({"name":"p","id":3})", R"({"name":"p","id":null})"); },
+     {},
+     1,
+     "w kroku 3 wskaznik p powinien wskazywac rekord nr 3 (20), wskazuje NULL"},
+    {{"name_renamed"},
+     [](const std::string& t) { return replaced(t, R"({"name":"p","id":2})", R"({"name":"q","id":2})"); },
+     {},
+     1,
+     "w kroku 2 wskazniki powinny byc (glowa, p), sa (glowa, q)"},
+    {{"names_ignored"},
+     [](const std::string& t) {
+         return replaced(replaced(t, R"({"name":"p","id":2})", R"({"name":"q","id":2})"), R"({"name":"p","id":3})",
+                         R"({"name":"p","id":1})");
+     },
+     {"--ignore=names"},
+     0,
+     "przebiegi sa zgodne"},
+    {{"value_type"},
+     [](const std::string& t) {
+         return replaced(t, R"("value_type":"int","records":[{"id":1,"value":0,"empty":false,"next":null}])",
+                         R"("value_type":"double","records":[{"id":1,"value":0.0,"empty":false,"next":null}])");
+     },
+     {},
+     1,
+     "w kroku 1 typ wartosci powinien byc int, jest double"},
+    {{"allocation_failed"},
+     [](const std::string& t) {
+         return replaced(t, R"("freed":[2],"allocation_failed":false)", R"("freed":[2],"allocation_failed":true)");
+     },
+     {},
+     1,
+     "w kroku 4 przydzial pamieci powinien sie udac, nie udal sie"},
+    {{"stream_of_a_step"},
+     [](const std::string& t) { return replaced(t, R"("stdout":"0\n10\n20\n")", R"("stdout":"0\n10\n")"); },
+     {},
+     1,
+     R"(w kroku 3 standardowe wyjscie rozni sie od znaku 6: powinno byc "0\n10\n20\n", jest "0\n10\n")"},
+    {{"stream_at_the_end"},
+     [](const std::string& t) { return replaced(t, R"("stdout":"0\n20\n")", R"("stdout":"0\n10\n")"); },
+     {},
+     1,
+     R"(na koncu standardowe wyjscie rozni sie od znaku 3: powinno byc "0\n20\n", jest "0\n10\n")"},
+    {{"streams_ignored"},
+     [](const std::string& t) {
+         return replaced(t, R"("stdout":"0\n20\n","stderr":"")", R"("stdout":"0\n10\n","stderr":"blad\n")");
+     },
+     {"--ignore=streams"},
+     0,
+     "przebiegi sa zgodne"},
+    {{"everything_ignored_in_one_list"},
+     [](const std::string& t) {
+         return replaced(replaced(t, "Po dolaczeniu 10", "Po dodaniu 10"), R"("stdout":"0\n20\n")",
+                         R"("stdout":"0\n10\n")");
+     },
+     {"--ignore=captions,names,freed,streams"},
+     0,
+     "przebiegi sa zgodne"},
+};
+
+class compare_planted : public ::testing::TestWithParam<planted> {};
+
+TEST_P(compare_planted, says_the_first_difference)
+{
+    const planted& c = GetParam();
+    const scratch_dir dir;
+    const std::string got = dir.file("got.jsonl");
+    write_file(got, c.plant(read_file(reference)));
+    std::vector<std::string> args = c.args;
+    args.insert(args.end(), {reference, got});
+    const run_result r = compared(args);
+    EXPECT_EQ(r.out.substr(0, r.out.find('\n')), c.message) << r.out;
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.exit_code, c.exit_code);
+}
+
+INSTANTIATE_TEST_SUITE_P(compare, compare_planted, ::testing::ValuesIn(planted_cases),
+                         ::testing::PrintToStringParamName());
+
+// The three programs' traces, written now by the built programs, against
+// themselves, their golden traces and each other.
+TEST(compare, the_programs_traces_agree_with_themselves_and_differ_from_each_other)
+{
+    const scratch_dir dir;
+    const std::vector<std::pair<std::string, const char*>> programs = {
+        {"list_demo", LIST_DEMO}, {"chain_demo", CHAIN_DEMO}, {"elem_demo", ELEM_DEMO}};
+    for (const auto& [name, path] : programs) {
+        run_options options;
+        options.args = {"--trace=" + dir.file(name + ".jsonl")};
+        options.input = "10 20 30 40 50\n30\n";
+        options.env = {"LC_ALL=C"};
+        ASSERT_EQ(run_program(path, options).exit_code, 0) << name;
+    }
+    struct pair {
+        std::string expected;
+        std::string got;
+        std::string message;
+    };
+    const std::string elem_list = "0 -> 1 -> 1 -> 1 -> 1 -> 1 -> 1 -> 1 -> 1 -> 1";
+    const std::string agree = "przebiegi sa zgodne";
+    const std::vector<pair> pairs = {
+        {dir.file("list_demo.jsonl"), dir.file("list_demo.jsonl"), agree},
+        {dir.file("chain_demo.jsonl"), dir.file("chain_demo.jsonl"), agree},
+        {dir.file("elem_demo.jsonl"), dir.file("elem_demo.jsonl"), agree},
+        {golden("list_demo"), dir.file("list_demo.jsonl"), agree},
+        {golden("chain_demo"), dir.file("chain_demo.jsonl"), agree},
+        {golden("elem_demo"), dir.file("elem_demo.jsonl"), agree},
+        {dir.file("list_demo.jsonl"), dir.file("chain_demo.jsonl"), "w kroku 1 lista powinna byc 0, jest 9"},
+        {dir.file("chain_demo.jsonl"), dir.file("list_demo.jsonl"), "w kroku 1 lista powinna byc 9, jest 0"},
+        {dir.file("list_demo.jsonl"), dir.file("elem_demo.jsonl"), "w kroku 1 lista powinna byc 0, jest " + elem_list},
+        {dir.file("elem_demo.jsonl"), dir.file("list_demo.jsonl"),
+         "w kroku 1 lista powinna byc " + elem_list + ", jest 0"},
+        {dir.file("chain_demo.jsonl"), dir.file("elem_demo.jsonl"), "w kroku 1 lista powinna byc 9, jest " + elem_list},
+        {dir.file("elem_demo.jsonl"), dir.file("chain_demo.jsonl"),
+         "w kroku 1 lista powinna byc " + elem_list + ", jest 9"},
+        // A record that could not be allocated, an element that ended the
+        // run by SIGABRT.
+        {dir.file("list_demo.jsonl"), golden("list_demo_failed_allocation"),
+         "w kroku 3 lista powinna byc 0 -> 10 -> 20, jest 0 -> 10"},
+        {dir.file("chain_demo.jsonl"), golden("chain_demo_failed_allocation"),
+         "w kroku 4 lista powinna byc 9 -> 8 -> 7 -> 6, jest 9 -> 8 -> 7"},
+        {dir.file("elem_demo.jsonl"), golden("elem_demo_failed_allocation"),
+         "w kroku 1 lista powinna byc " + elem_list + ", jest 0 -> 1"},
+    };
+    for (const pair& p : pairs) {
+        SCOPED_TRACE(p.expected + " " + p.got);
+        const run_result r = compared({p.expected, p.got});
+        EXPECT_EQ(r.out.substr(0, r.out.find('\n')), p.message);
+        EXPECT_EQ(r.err, "");
+        EXPECT_EQ(r.exit_code, p.message == agree ? 0 : 1);
+    }
+}
+
+// The whole of a verdict: the message, then the pictures of both steps as
+// --draw draws them, in ASCII in the C locale and in box-drawing characters
+// in a UTF-8 one.
+TEST(compare, draws_both_steps_as_draw_does)
+{
+    const scratch_dir dir;
+    const std::string got = dir.file("got.jsonl");
+    write_file(got, planted_cases.front().plant(read_file(reference)));
+    EXPECT_EQ(compared({reference, got}).out, "w kroku 3 lista powinna byc 0 -> 10 -> 20, jest 0 -> 20 -> 10\n"
+                                              "\n"
+                                              "Powinno byc, krok 3 (Po dolaczeniu 20):\n"
+                                              "glowa                    p\n"
+                                              "+---+---+   +----+---+   +----+------+\n"
+                                              "| 0 | *---->| 10 | *---->| 20 | NULL |\n"
+                                              "+---+---+   +----+---+   +----+------+\n"
+                                              "\n"
+                                              "Jest, krok 3 (Po dolaczeniu 20):\n"
+                                              "glowa       p\n"
+                                              "+---+---+   +----+---+   +----+------+\n"
+                                              "| 0 | *---->| 20 | *---->| 10 | NULL |\n"
+                                              "+---+---+   +----+---+   +----+------+\n"
+                                              "\n");
+    const std::string utf8 = compared({reference, got}, "C.UTF-8").out;
+    EXPECT_NE(utf8.find("│ 0 │ ●────▶│ 10 │ ●────▶│ 20 │ NULL │\n"), std::string::npos) << utf8;
+}
+
+// A trace of one step whose one list holds these values.
+std::string one_list(const std::vector<int>& values)
+{
+    std::string records;
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        records += (i == 0 ? "" : ",") + std::string(R"({"id":)") + std::to_string(i + 1) + R"(,"value":)" +
+                   std::to_string(values[i]) + R"(,"empty":false,"next":)" +
+                   (i + 1 < values.size() ? std::to_string(i + 2) : "null") + "}";
+    }
+    return R"({"type":"run","format":"lists-trace","version":2,"program":"p","lists":"1.0.0"})"
+           "\n"
+           R"({"type":"step","step":1,"caption":"c","names":[{"name":"h","id":1}],"value_type":"int","records":[)" +
+           records +
+           R"(],"cycles":[],"unreachable":[],"freed":[],"allocation_failed":false,"cut":false})"
+           "\n";
+}
+
+// A list of more than 20 records is said from a little before the first
+// record that differs to a little after it.
+TEST(compare, says_long_lists_around_their_first_difference)
+{
+    const scratch_dir dir;
+    std::vector<int> values(30);
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        values[i] = static_cast<int>(i);
+    }
+    write_file(dir.file("a.jsonl"), one_list(values));
+    values[15] = -1;
+    write_file(dir.file("b.jsonl"), one_list(values));
+    values.resize(20);
+    write_file(dir.file("c.jsonl"), one_list(values));
+    values.resize(21);
+    write_file(dir.file("d.jsonl"), one_list(values));
+    const auto first_line = [&](const char* a, const char* b) {
+        const std::string out = compared({dir.file(a), dir.file(b)}).out;
+        return out.substr(0, out.find('\n'));
+    };
+    EXPECT_EQ(
+        first_line("a.jsonl", "b.jsonl"),
+        "w kroku 1 lista od rekordu 13 powinna byc ... -> 12 -> 13 -> 14 -> 15 -> 16 -> 17 -> 18 -> 19 -> 20 -> 21 "
+        "-> 22 -> 23 -> 24 -> ..., jest ... -> 12 -> 13 -> 14 -> -1 -> 16 -> 17 -> 18 -> 19 -> 20 -> 21 -> 22 -> "
+        "23 -> 24 -> ...");
+    EXPECT_EQ(
+        first_line("c.jsonl", "a.jsonl"),
+        "w kroku 1 lista od rekordu 13 powinna byc ... -> 12 -> 13 -> 14 -> -1 -> 16 -> 17 -> 18 -> 19, jest ... -> "
+        "12 -> 13 -> 14 -> 15 -> 16 -> 17 -> 18 -> 19 -> 20 -> 21 -> 22 -> 23 -> 24 -> ...");
+    // Twenty records are said whole, twenty-one not.
+    EXPECT_EQ(first_line("c.jsonl", "d.jsonl"),
+              "w kroku 1 lista od rekordu 18 powinna byc ... -> 17 -> 18 -> 19, jest ... -> 17 -> 18 -> 19 -> 0");
+}
+
+// Texts of the traces keep their letters where the locale is UTF-8, and
+// stand as JSON's escapes elsewhere; --json writes UTF-8 always.
+TEST(compare, quotes_texts_in_the_encoding_of_the_locale)
+{
+    const scratch_dir dir;
+    const std::string got = dir.file("got.jsonl");
+    write_file(got, replaced(read_file(reference), "Po dolaczeniu 10", "Po do\u0142\u0105czeniu 10"));
+    const auto first_line = [&](const std::vector<std::string>& args, const char* locale) {
+        const std::string out = compared(args, locale).out;
+        return out.substr(0, out.find('\n'));
+    };
+    EXPECT_EQ(first_line({reference, got}, "C"),
+              R"(w kroku 2 podpis powinien byc "Po dolaczeniu 10", jest "Po do\u0142\u0105czeniu 10")");
+    EXPECT_EQ(first_line({reference, got}, "C.UTF-8"),
+              "w kroku 2 podpis powinien byc \"Po dolaczeniu 10\", jest \"Po do\u0142\u0105czeniu 10\"");
+    EXPECT_NE(first_line({"--json", reference, got}, "C").find("\"got\":\"\\\"Po do\u0142\u0105czeniu 10\\\"\""),
+              std::string::npos);
+}
+
+TEST(compare, json_gives_the_verdict_on_one_line)
+{
+    const scratch_dir dir;
+    const std::string got = dir.file("got.jsonl");
+    write_file(got, planted_cases.front().plant(read_file(reference)));
+    const run_result differ = compared({"--json", reference, got});
+    EXPECT_EQ(differ.out, R"({"verdict":"differ","step":3,"what":"list","expected":"0 -> 10 -> 20",)"
+                          R"("got":"0 -> 20 -> 10","message":"w kroku 3 lista powinna byc 0 -> 10 -> 20, )"
+                          R"(jest 0 -> 20 -> 10"})"
+                          "\n");
+    EXPECT_EQ(differ.exit_code, 1);
+    const run_result agree = compared({reference, "--json", reference});
+    EXPECT_EQ(agree.out, R"({"verdict":"agree","steps":4})"
+                         "\n");
+    EXPECT_EQ(agree.exit_code, 0);
+    write_file(got, replaced(read_file(reference), R"("status":0,)", R"("status":3,)"));
+    EXPECT_EQ(compared({"--json", reference, got}).out,
+              R"({"verdict":"differ","step":null,"what":"end","expected":"status 0","got":"status 3",)"
+              R"("message":"na koncu powinien byc status 0, jest status 3"})"
+              "\n");
+}
+
+struct refused : named_case {
+    std::function<std::string(const std::string&)> make;  // the second file, from the reference
+    std::string err;                                      // FILE stands for its path
+};
+
+const std::vector<refused> refused_cases = {
+    {{"not_json"},
+     [](const std::string& t) { return cut_from_line(t, 3, "{\"type\":\"step\",\n"); },
+     "lists-compare: plik 'FILE': wiersz 3: to nie jest JSON (znak 16)\n"},
+    {{"a_line_cut_short"},
+     [](const std::string& t) { return t.substr(0, t.size() - 10); },
+     "lists-compare: plik 'FILE': wiersz 6: to nie jest JSON (znak 224)\n"},
+    {{"version_1"},
+     [](const std::string& t) { return replaced(t, R"("version":2)", R"("version":1)"); },
+     "lists-compare: plik 'FILE': wiersz 1: wersja 1 formatu, czytam tylko wersje 2\n"},
+    {{"version_3"},
+     [](const std::string& t) { return replaced(t, R"("version":2)", R"("version":3)"); },
+     "lists-compare: plik 'FILE': wiersz 1: wersja 3 formatu, czytam tylko wersje 2\n"},
+    {{"no_header"},
+     [](const std::string& t) { return t.substr(t.find('\n') + 1); },
+     "lists-compare: plik 'FILE': wiersz 1: to nie jest naglowek przebiegu lists-trace\n"},
+    {{"empty"},
+     [](const std::string&) { return std::string(); },
+     "lists-compare: plik 'FILE': wiersz 1: plik jest pusty\n"},
+    {{"an_array"},
+     [](const std::string& t) { return cut_from_line(t, 2, "[1,2]\n"); },
+     "lists-compare: plik 'FILE': wiersz 2: to nie jest obiekt JSON\n"},
+    {{"a_missing_field"},
+     [](const std::string& t) { return replaced(t, R"("caption":"Po dolaczeniu 10",)", ""); },
+     "lists-compare: plik 'FILE': wiersz 3: brak pola \"caption\"\n"},
+    {{"a_field_of_another_type"},
+     [](const std::string& t) { return replaced(t, R"("cut":false,"stdout":"0\n10)", R"("cut":0,"stdout":"0\n10)"); },
+     "lists-compare: plik 'FILE': wiersz 4: pole \"cut\" powinno byc wartoscia logiczna\n"},
+    {{"steps_out_of_order"},
+     [](const std::string& t) { return replaced(t, R"("step":3,)", R"("step":4,)"); },
+     "lists-compare: plik 'FILE': wiersz 4: to powinien byc krok 3, jest 4\n"},
+    {{"a_link_to_no_record"},
+     [](const std::string& t) {
+         return replaced(t, R"({"id":2,"value":10,"empty":false,"next":null})",
+                         R"({"id":2,"value":10,"empty":false,"next":7})");
+     },
+     "lists-compare: plik 'FILE': wiersz 3: rekord 2 wskazuje rekord 7, ktorego nie ma w \"records\"\n"},
+    {{"a_line_after_the_end"},
+     [](const std::string& t) { return t + t.substr(t.rfind("{\"type\":\"end\"")); },
+     "lists-compare: plik 'FILE': wiersz 7: wiersz po wierszu konca przebiegu\n"},
+};
+
+class compare_refused : public ::testing::TestWithParam<refused> {};
+
+// A file that is not a trace of version 2 is said with its line, as the
+// expected trace or as the one got, and nothing goes to standard output.
+TEST_P(compare_refused, says_the_file_and_the_line_and_exits_2)
+{
+    const refused& c = GetParam();
+    const scratch_dir dir;
+    const std::string bad = dir.file("bad.jsonl");
+    write_file(bad, c.make(read_file(reference)));
+    std::string err = c.err;
+    err.replace(err.find("FILE"), 4, bad);
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{reference, bad}, std::vector<std::string>{bad, reference}}) {
+        const run_result r = compared(args);
+        EXPECT_EQ(r.err, err);
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(r.exit_code, 2);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(compare, compare_refused, ::testing::ValuesIn(refused_cases),
+                         ::testing::PrintToStringParamName());
+
+TEST(compare, files_that_cannot_be_read_are_said_with_the_reason)
+{
+    const scratch_dir dir;
+    const run_result missing = compared({reference, dir.file("none.jsonl")});
+    EXPECT_EQ(missing.err,
+              "lists-compare: nie moge otworzyc pliku '" + dir.file("none.jsonl") + "': No such file or directory\n");
+    EXPECT_EQ(missing.exit_code, 2);
+    const run_result folder = compared({dir.path(), reference});
+    EXPECT_EQ(folder.err, "lists-compare: nie moge odczytac pliku '" + dir.path() + "': Is a directory\n");
+    EXPECT_EQ(folder.exit_code, 2);
+    EXPECT_EQ(folder.out, "");
+}
+
+struct usage : named_case {
+    std::vector<std::string> args;
+    std::string err;
+};
+
+const std::string see_help = "Wiecej informacji: lists-compare --help\n";
+
+class compare_usage : public ::testing::TestWithParam<usage> {};
+
+TEST_P(compare_usage, is_refused_with_status_2)
+{
+    const usage& c = GetParam();
+    const run_result r = compared(c.args);
+    EXPECT_EQ(r.err, c.err + see_help);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.exit_code, 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    compare, compare_usage,
+    ::testing::Values(
+        usage{{"no_files"}, {}, "lists-compare: brak plikow przebiegow\n"},
+        usage{{"one_file"}, {reference}, "lists-compare: brak drugiego pliku przebiegu\n"},
+        usage{{"three_files"}, {reference, reference, "x"}, "lists-compare: zbedny argument 'x'\n"},
+        usage{{"unknown_word"},
+              {"--ignore=names,labels", reference, reference},
+              "lists-compare: nieznane slowo w opcji --ignore 'labels'\n"},
+        usage{{"empty_word"},
+              {"--ignore=names,", reference, reference},
+              "lists-compare: nieznane slowo w opcji --ignore ''\n"},
+        usage{{"empty_list"}, {"--ignore=", reference, reference}, "lists-compare: brak listy w opcji '--ignore='\n"},
+        usage{{"no_list"}, {"--ignore", reference, reference}, "lists-compare: brak listy w opcji '--ignore'\n"},
+        usage{{"draw_is_not_an_option"}, {"--draw", reference, reference}, "lists-compare: nieznana opcja '--draw'\n"}),
+    ::testing::PrintToStringParamName());
+
+// "--" ends the options: a file may start with a dash.
+TEST(compare, two_dashes_end_the_options)
+{
+    const scratch_dir dir;
+    write_file(dir.file("--json"), read_file(reference));
+    run_options options;
+    options.args = {"--", "--json", reference};
+    options.working_directory = dir.path();
+    options.env = {"LC_ALL=C"};
+    const run_result r = run_program(LISTS_COMPARE, options);
+    EXPECT_EQ(r.out, "przebiegi sa zgodne\n");
+    EXPECT_EQ(r.exit_code, 0);
+}
+
+}  // namespace
