@@ -109,7 +109,7 @@ int main(int argc, char** argv)
         std::cout.rdbuf(&output);
         run_record = &run;
         runtime_handler = std::set_terminate(note_and_terminate);
-        run.before_end = record_the_end;
+        run.step_before_end(record_the_end);
     }
 
     auto* head = new elem_int;

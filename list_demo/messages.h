@@ -4,7 +4,7 @@
 // The messages of the dialogue and of the list operations, each one line on
 // standard error that ends with a blank before its line end. The messages of
 // the command line are common/options.h's, that of output that cannot be
-// written common/console.h's, those of --trace common/steps.h's.
+// written common/console.h's, those of --trace and --page record/session.h's.
 namespace message {
 
 inline constexpr const char* no_number = "nie odczytalem liczby \n";

@@ -30,6 +30,9 @@
 
 namespace record {
 
+// Every index below is bounded by its loop or its check.
+// NOLINTBEGIN(cppcoreguidelines-pro-bounds-constant-array-index)
+
 namespace pictures_detail {
 
 // The glyphs are held in arrays, not pointed to, so that the tables need no
@@ -301,7 +304,7 @@ inline void draw_rows(std::FILE* f, const style& s, const record* first, std::si
 // The pictures as an output of the recorder.
 class pictures {
 public:
-    bool prepare() { return true; }
+    static bool prepare() { return true; }
     // Pictures go to `fd` (1 or 2), through its stdio stream.
     void begin(int fd, const char* /*path*/, const char* /*program*/) { fd_ = fd; }
     void set_style(const style& s) { style_ = s; }
@@ -353,14 +356,16 @@ public:
     }
     void end(const ::record::end& /*e*/) const {}
 
-    bool failed() const { return false; }
-    int error() const { return 0; }
-    const char* path() const { return ""; }
+    static bool failed() { return false; }
+    static int error() { return 0; }
+    static const char* path() { return ""; }
 
 private:
     int fd_ = STDOUT_FILENO;
     style style_{};
 };
+
+// NOLINTEND(cppcoreguidelines-pro-bounds-constant-array-index)
 
 }  // namespace record
 

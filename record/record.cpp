@@ -27,7 +27,7 @@ state now = state::unknown;
 // that a later exit handler makes must still find it.
 union holder {
     record::session run;
-    holder() : run() {}
+    constexpr holder() : run() {}
     ~holder() {}
     holder(const holder&) = delete;
     holder& operator=(const holder&) = delete;

@@ -31,6 +31,9 @@
 
 namespace record {
 
+// Every index below is bounded by its loop or its check.
+// NOLINTBEGIN(cppcoreguidelines-pro-bounds-constant-array-index)
+
 // The outputs, in the order in which their files are opened. A further
 // output is a class with the members of these, and its line here.
 template <class... Output> struct output_list {
@@ -40,14 +43,15 @@ template <class... Output> struct output_list {
 
     // The outputs that write on a standard stream (the pictures) first, so
     // that what they write is kept with the step; then the others.
-    template <std::size_t... I> void steps(const step& s, bool drawn, bool on_streams, std::index_sequence<I...>)
+    template <std::size_t... I>
+    void steps(const step& s, bool drawn, bool on_streams, std::index_sequence<I...> /*each*/)
     {
         ((active[I] && on_stream<Output>() == on_streams && (drawn || !on_stream<Output>()) ? std::get<I>(each).step(s)
                                                                                             : void()),
          ...);
     }
     template <class O> static constexpr bool on_stream() { return std::is_same_v<O, pictures>; }
-    template <std::size_t... I> void ends(const end& e, bool in_signal, std::index_sequence<I...>)
+    template <std::size_t... I> void ends(const end& e, bool in_signal, std::index_sequence<I...> /*each*/)
     {
         ((active[I] && (!in_signal || safe<Output>()) ? std::get<I>(each).end(e) : void()), ...);
     }
@@ -58,7 +62,7 @@ template <class... Output> struct output_list {
         static constexpr bool value = O::signal_safe;
     };
     template <class O> static constexpr bool safe() { return declared_safe<O>::value; }
-    template <std::size_t... I> bool any_failed(std::index_sequence<I...>) const
+    template <std::size_t... I> bool any_failed(std::index_sequence<I...> /*each*/) const
     {
         return ((active[I] && std::get<I>(each).failed()) || ...);
     }
@@ -299,8 +303,8 @@ public:
     }
 
     // A step that the program makes inside its own handler of `signal`,
-    // before the end: set by elem_demo.
-    void (*before_end)(int signal) = nullptr;
+    // before the end: elem_demo's.
+    void step_before_end(void (*made)(int signal)) { before_end_ = made; }
 
 private:
     static session*& active_session() { return current_; }
@@ -310,8 +314,8 @@ private:
         if (s == nullptr) {
             return;
         }
-        if (s->before_end != nullptr) {
-            s->before_end(signal);
+        if (s->before_end_ != nullptr) {
+            s->before_end_(signal);
         }
         s->finish_by_signal(signal);
     }
@@ -418,6 +422,7 @@ private:
     inline static session* current_ = nullptr;
 
     settings how_{};
+    void (*before_end_)(int signal) = nullptr;
     recorder recorder_;
     outputs outputs_;
     tee out_;
@@ -432,6 +437,8 @@ private:
     bool said_[outputs::size]{};
     bool memory_said_ = false;
 };
+
+// NOLINTEND(cppcoreguidelines-pro-bounds-constant-array-index)
 
 }  // namespace record
 

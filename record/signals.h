@@ -15,6 +15,9 @@
 namespace record {
 namespace signals {
 
+// Every index below is bounded by its loop or its check.
+// NOLINTBEGIN(cppcoreguidelines-pro-bounds-constant-array-index)
+
 inline constexpr int caught[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGINT, SIGTERM, SIGHUP, SIGPIPE};
 inline constexpr std::size_t count = sizeof caught / sizeof caught[0];
 
@@ -96,6 +99,8 @@ inline void install(void (*writer)(int))
         }
     }
 }
+
+// NOLINTEND(cppcoreguidelines-pro-bounds-constant-array-index)
 
 }  // namespace signals
 }  // namespace record

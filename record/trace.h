@@ -24,6 +24,9 @@
 
 namespace record {
 
+// Every index below is bounded by its loop or its check.
+// NOLINTBEGIN(cppcoreguidelines-pro-bounds-constant-array-index)
+
 namespace trace_detail {
 
 inline constexpr int format_version = 2;
@@ -256,7 +259,7 @@ public:
     ~trace() = default;
 
     // Gets what the output needs before its file is truncated: nothing.
-    bool prepare() { return true; }
+    static bool prepare() { return true; }
 
     // The file is open on fd (past 2), created or truncated.
     void begin(int fd, const char* path, const char* program)
@@ -363,6 +366,8 @@ private:
     const char* path_ = "";
     bool lost_ = false;
 };
+
+// NOLINTEND(cppcoreguidelines-pro-bounds-constant-array-index)
 
 }  // namespace record
 

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -22,9 +23,8 @@ class chain {
 public:
     explicit chain(const std::vector<int>& values, const std::vector<bool>& empty = {})
     {
-        for (const int v : values) {
-            shown_.push_back(std::to_string(v));
-        }
+        std::transform(values.begin(), values.end(), std::back_inserter(shown_),
+                       [](int v) { return std::to_string(v); });
         for (std::size_t i = 0; i < values.size(); ++i) {
             const auto id = static_cast<long>(i + 1);
             records_.push_back(record::record{

@@ -95,6 +95,7 @@ void lists_freed(const void *record);
 /* In C++ the same macro gives the same description, for a record type of
  * standard layout. lists::step (below) takes classes whose members are
  * private, through their accessors. */
+// NOLINTNEXTLINE(cppcoreguidelines-macro-usage): the same macro as in C
 #define LISTS_TYPE(TYPE, LINK, VALUE)                                                                                  \
     (::lists::detail::describe<TYPE, decltype(::lists::detail::member_of<TYPE>().LINK),                                \
                                decltype(::lists::detail::member_of<TYPE>().VALUE)>(offsetof(TYPE, LINK),               \
@@ -129,6 +130,8 @@ void lists_step_shaped_(const struct lists_shape_* shape, const char* caption, c
                         const void* const* records, size_t count);
 }
 
+// Every index below is bounded by its loop.
+// NOLINTBEGIN(cppcoreguidelines-pro-bounds-constant-array-index)
 namespace lists {
 namespace detail {
 
@@ -250,12 +253,12 @@ template <class T, class = void> struct has_get_next : std::false_type {
 template <class T> struct has_get_next<T, std::void_t<decltype(std::declval<const T&>().get_next())>> : std::true_type {
 };
 
-template <class T> const void* next_by_accessor(const void* record, const void*)
+template <class T> const void* next_by_accessor(const void* record, const void* /*context*/)
 {
     // The next record is a T too, though get_next() may give its base.
     return static_cast<const T*>(static_cast<const T*>(record)->get_next());
 }
-template <class T> void read_by_accessor(const void* record, const void*, lists_reading_* into)
+template <class T> void read_by_accessor(const void* record, const void* /*context*/, lists_reading_* into)
 {
     // Every record of the chain is taken as a T, as the chain's own class
     // (elem_int) is derived from the one that get_next() gives (elem).
@@ -416,6 +419,7 @@ inline void freed(const void* record)
 }
 
 }  // namespace lists
+   // NOLINTEND(cppcoreguidelines-pro-bounds-constant-array-index)
 
 #endif /* __cplusplus */
 
