@@ -57,8 +57,8 @@ std::vector<std::string> operands_of(const program& p)
 {
     run_options options;
     options.args = {"--help"};
-    const std::size_t named = operands_named(run_program(p.path, options).out).size();
-    return std::vector<std::string>(named, OPERAND_TRACE);
+    const std::size_t operands = operands_named(run_program(p.path, options).out).size();
+    return std::vector<std::string>(operands, OPERAND_TRACE);
 }
 
 run_result run_with(const program& p, const std::vector<std::string>& args)
