@@ -235,4 +235,22 @@ TEST(record_files, a_run_stopped_by_a_signal_ends_its_trace_by_it)
     }
 }
 
+// A run of list_demo whose standard output is a pipe that its reader has
+// closed ends by SIGPIPE at its next write, leaving a whole page that shows
+// its steps and SIGPIPE.
+TEST(record_files, a_run_ended_by_sigpipe_leaves_a_whole_page)
+{
+    const scratch_dir dir;
+    run_options options;
+    options.args = {"--page=" + dir.file("run.html")};
+    spawned program(LIST_DEMO, options);
+    program.close_stdout();
+    ASSERT_TRUE(program.send(values));
+    EXPECT_EQ(program.wait().signal, SIGPIPE);
+    const std::string page = read_file(dir.file("run.html"));
+    EXPECT_NE(page.find("SIGPIPE"), std::string::npos);
+    EXPECT_NE(page.find("id=\"krok-1\""), std::string::npos);
+    EXPECT_EQ(page.substr(page.size() - 8), "</html>\n");
+}
+
 }  // namespace
