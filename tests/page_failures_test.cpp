@@ -7,8 +7,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <csignal>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -173,6 +176,55 @@ TEST(record_files, a_refused_run_leaves_every_file_as_it_was)
     }
 }
 
+// The copies of the standard streams that the trace and the page hold are
+// kept through streams of the C library (fopencookie). Wherever one cannot
+// be made for lack of memory, the run is refused before anything is read,
+// says so once, and leaves its files as they were; a run past those calls
+// writes the trace and the page of a run without the failure.
+TEST(record_files, a_stream_that_the_c_library_cannot_make_refuses_the_run)
+{
+    if (failing_inside("fopencookie").empty()) {
+        GTEST_SKIP() << "the memory checker of this build owns the allocator";
+    }
+    for (const program& p : programs) {
+        const auto files_of = [&p](const std::vector<std::string>& failing) {
+            const scratch_dir dir;
+            write_file(dir.file("kept"), values);
+            run_options options = options_with(dir.file("run.html"));
+            options.args.push_back("--trace=" + dir.file("kept"));
+            options.env.insert(options.env.end(), failing.begin(), failing.end());
+            const run_result r = run_program(p.path, options);
+            std::vector<std::string> entries = dir.entries();
+            std::string page;
+            if (std::find(entries.begin(), entries.end(), "run.html") != entries.end()) {
+                page = read_file(dir.file("run.html"));
+            }
+            return std::tuple{r, read_file(dir.file("kept")), page, entries};
+        };
+        const auto [plain, plain_trace, plain_page, plain_entries] = files_of({});
+        ASSERT_EQ(plain.exit_code, 0);
+        const std::string said = std::string(p.name) + ": brak pamieci na zapis przebiegu\n";
+        for (long call = 1;; ++call) {
+            SCOPED_TRACE(std::string(p.name) + ", fopencookie call " + std::to_string(call));
+            const auto [r, trace, page, entries] = files_of(failing_inside("fopencookie:" + std::to_string(call)));
+            ASSERT_EQ(r.signal, 0);
+            if (r.exit_code == 0) {
+                EXPECT_EQ(r.err, plain.err);
+                EXPECT_TRUE(trace == plain_trace) << "the trace differs from that of a run without the failure";
+                EXPECT_TRUE(page == plain_page) << "the page differs from that of a run without the failure";
+                EXPECT_GT(call, 2);  // past the copies of standard output and standard error
+                break;
+            }
+            EXPECT_EQ(r.err, said);
+            EXPECT_EQ(r.out, "");
+            EXPECT_EQ(r.exit_code, 1);
+            EXPECT_EQ(r.input_consumed, 0);
+            EXPECT_EQ(trace, values);
+            EXPECT_EQ(entries, std::vector<std::string>{"kept"});
+        }
+    }
+}
+
 // A run that a signal stops leaves a trace of whole lines that ends by the
 // signal, and a whole page that shows its step and the signal.
 TEST(record_files, a_run_stopped_by_a_signal_ends_its_trace_by_it)
@@ -196,6 +248,24 @@ TEST(record_files, a_run_stopped_by_a_signal_ends_its_trace_by_it)
         EXPECT_NE(page.find("id=\"krok-1\""), std::string::npos);
         EXPECT_EQ(page.substr(page.size() - 8), "</html>\n");
     }
+}
+
+// A run of list_demo whose standard output is a pipe that its reader has
+// closed ends by SIGPIPE at its next write, leaving a whole page that shows
+// its steps and SIGPIPE.
+TEST(record_files, a_run_ended_by_sigpipe_leaves_a_whole_page)
+{
+    const scratch_dir dir;
+    run_options options;
+    options.args = {"--page=" + dir.file("run.html")};
+    spawned program(LIST_DEMO, options);
+    program.close_stdout();
+    ASSERT_TRUE(program.send(values));
+    EXPECT_EQ(program.wait().signal, SIGPIPE);
+    const std::string page = read_file(dir.file("run.html"));
+    EXPECT_NE(page.find("SIGPIPE"), std::string::npos);
+    EXPECT_NE(page.find("id=\"krok-1\""), std::string::npos);
+    EXPECT_EQ(page.substr(page.size() - 8), "</html>\n");
 }
 
 }  // namespace

@@ -395,6 +395,40 @@ TEST(trace, keeps_every_byte_that_the_reader_consumes)
     EXPECT_EQ(t.result.input_consumed, static_cast<long>(c.input.find("\n\t5")));
 }
 
+// A number of 20,000 digits makes the copy of what list_demo consumes grow
+// several times. Wherever a mapping of the recorder's cannot be had, the
+// run says so and fails, and its trace says that it is incomplete; a run
+// that does not fail has a trace that holds every byte it consumed.
+TEST(trace, of_a_long_number_under_failing_memory_loses_no_byte_silently)
+{
+    if (failing_inside("mmap").empty()) {
+        GTEST_SKIP() << "the memory checker of this build owns the allocator";
+    }
+    trace_case c = run_named("list_demo");
+    c.input = std::string(20000, '7') + "\n10 20 30 40 50\n30\n";
+    const std::string said = "list_demo: brak pamieci na zapis przebiegu\n";
+    for (long call = 1;; ++call) {
+        SCOPED_TRACE("mmap call " + std::to_string(call));
+        const scratch_dir dir;
+        run_options options = options_of(c);
+        options.args.push_back("--trace=" + dir.file("trace"));
+        const std::vector<std::string> failing = failing_inside("mmap:" + std::to_string(call));
+        options.env.insert(options.env.end(), failing.begin(), failing.end());
+        const run_result r = run_program(c.program, options);
+        ASSERT_EQ(r.signal, 0);
+        if (r.exit_code == 0) {
+            EXPECT_EQ(r.err.find(said), std::string::npos);
+            const std::string consumed = c.input.substr(0, static_cast<std::size_t>(r.input_consumed));
+            EXPECT_TRUE(checked(dir.file("trace"), c, &r, consumed));
+            EXPECT_GT(call, 3);
+            break;
+        }
+        EXPECT_EQ(r.exit_code, 1);
+        EXPECT_NE(r.err.find(said), std::string::npos) << r.err;
+        EXPECT_NE(read_file(dir.file("trace")).find("\"complete\":false"), std::string::npos);
+    }
+}
+
 // The narration stands in its UTF-8 spelling, whatever encoding it was
 // written in.
 TEST(trace, spells_the_narration_in_utf8_in_every_encoding)
