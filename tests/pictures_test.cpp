@@ -33,7 +33,6 @@ struct picture_case : named_case {
     const char* program;
     std::string input;
     std::vector<std::string> env;  // an allocation failure, for a test build
-    bool narrates = false;         // draws box-drawing characters only along with UTF-8 narration
 };
 
 class pictures : public ::testing::TestWithParam<picture_case> {};
@@ -49,9 +48,9 @@ bool updating_goldens()
 // UTF-8 with box-drawing characters, on a terminal of the C locale ASCII
 // letters. A section of a golden file is "file WIDTH", "C.UTF-8 WIDTH" or
 // "C WIDTH" (the last two on a terminal of that many columns; into a file
-// the width comes from COLUMNS, and is 80 without it). The narration of
-// chain_demo is UTF-8 on a UTF-8 terminal alone, so its standard error is
-// one. With LISTS_UPDATE_GOLDEN=1 the golden file is written from the runs
+// the width comes from COLUMNS, and is 80 without it). Standard error, where
+// chain_demo narrates, goes to a file: the pictures follow their own
+// descriptor. With LISTS_UPDATE_GOLDEN=1 the golden file is written from the runs
 // instead, for a review with git diff.
 TEST_P(pictures, are_drawn_as_the_golden_ones_in_each_encoding_at_three_widths)
 {
@@ -77,7 +76,6 @@ TEST_P(pictures, are_drawn_as_the_golden_ones_in_each_encoding_at_three_widths)
             options.env.push_back(width == 80 ? "COLUMNS" : "COLUMNS=" + std::to_string(width));
             options.stdout_on_terminal = w.terminal;
             options.terminal_columns = width;
-            options.stderr_on_terminal = c.narrates;
             const run_result r = run_program(c.program, options);
             EXPECT_TRUE(no_memory_errors(r));
             if (updating) {
@@ -106,8 +104,8 @@ INSTANTIATE_TEST_SUITE_P(
         picture_case{{"list_demo_first_deleted"}, LIST_DEMO, values + "10\n", {}},
         picture_case{{"list_demo_last_deleted"}, LIST_DEMO, values + "50\n", {}},
         picture_case{{"list_demo_nothing_deleted"}, LIST_DEMO, values + "99\n", {}},
-        picture_case{{"chain_demo"}, CHAIN_DEMO, "", {}, true},
-        picture_case{{"chain_demo_failed_allocation"}, CHAIN_DEMO_CHECKED, "", {"FAILALLOC_AT=3"}, true},
+        picture_case{{"chain_demo"}, CHAIN_DEMO, "", {}},
+        picture_case{{"chain_demo_failed_allocation"}, CHAIN_DEMO_CHECKED, "", {"FAILALLOC_AT=3"}},
         picture_case{{"elem_demo"}, ELEM_DEMO, "", {}}),
     ::testing::PrintToStringParamName());
 
@@ -317,7 +315,6 @@ TEST_P(pictures, on_an_iso_8859_2_terminal_are_those_of_a_file)
     options.env = c.env;
     options.env.insert(options.env.end(), {"LC_ALL=pl_PL.ISO-8859-2", "LOCPATH=" + latin2_locales()});
     options.stdout_on_terminal = true;
-    options.stderr_on_terminal = c.narrates;
     const run_result r = run_program(c.program, options);
     EXPECT_EQ(r.out, golden(c.name).at("file 80"));
 }
