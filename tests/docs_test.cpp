@@ -1217,7 +1217,8 @@ void nine_drawn_unreachable(const char* path)
 {
     const std::string pictures = drawn(path, {});
     // Into a file, the pictures are in ISO-8859-2.
-    const std::string last = pictures.substr(pictures.rfind("Po usuni\xea" "ciu g\xb3owy:"));
+    const std::string last = pictures.substr(pictures.rfind("Po usuni\xea"
+                                                            "ciu g\xb3owy:"));
     static const std::regex box(": [0-9]+ :");
     EXPECT_EQ(std::distance(std::sregex_iterator(last.begin(), last.end(), box), std::sregex_iterator()), 9);
 }
@@ -1545,7 +1546,10 @@ void draws_each_step(const char* /*unused*/)
     EXPECT_EQ(r.exit_code, 0);
     EXPECT_EQ(r.out, example_run(REVERSE, {"LISTS_DRAW"}).out);
     // Standard error is a file here: the pictures are in ISO-8859-2.
-    EXPECT_NE(r.err.find("Po odwr\xf3" "ceniu:\n"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("Po odwr\xf3"
+                         "ceniu:\n"),
+              std::string::npos)
+        << r.err;
     EXPECT_NE(r.err.find("cur = NULL\n"), std::string::npos) << r.err;
 }
 

@@ -359,8 +359,8 @@ TEST(trace, holds_each_step_as_it_ends)
     }
     const std::string so_far = read_file(dir.file("trace"));
     EXPECT_EQ(std::count(so_far.begin(), so_far.end(), '\n'), 4) << so_far;
-    EXPECT_EQ(so_far.substr(so_far.rfind("\n{", so_far.size() - 2) + 1, 41),
-              R"({"type":"step","step":3,"caption":"Po dol)");
+    EXPECT_EQ(so_far.substr(so_far.rfind("\n{", so_far.size() - 2) + 1, 42),
+              "{\"type\":\"step\",\"step\":3,\"caption\":\"Po do\u0142");
     EXPECT_EQ(program.wait().exit_code, 0);
 }
 
