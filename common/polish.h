@@ -5,6 +5,7 @@
 // that a text is spelled once, readably, and still written as single Latin-2
 // bytes, or as plain letters where neither UTF-8 nor Latin-2 can be shown.
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdio>
@@ -190,13 +191,9 @@ template <class Put> void from_latin2(const char* latin2, std::size_t n, Put put
         if (byte < 0x80U) {
             continue;
         }
-        const letter* found = nullptr;
-        for (const letter& l : letters) {
-            if (static_cast<unsigned char>(l.latin2) == byte) {  // cppcheck-suppress useStlAlgorithm
-                found = &l;
-            }
-        }
-        if (found == nullptr) {
+        const auto* found = std::find_if(letters.begin(), letters.end(),
+                                         [&](const letter& l) { return static_cast<unsigned char>(l.latin2) == byte; });
+        if (found == letters.end()) {
             continue;
         }
         put(latin2 + plain, at - plain);

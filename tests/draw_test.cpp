@@ -212,10 +212,10 @@ class draw_changes : public ::testing::TestWithParam<change_case> {};
 TEST_P(draw_changes, are_said_under_the_boxes_in_the_pictures_encoding)
 {
     const change_case& c = GetParam();
-    const std::string values[] = {"10", "żółw", "30", "ąę"};
+    const std::vector<std::string> values = {"10", "żółw", "30", "ąę"};
     std::vector<record::record> reached;
     for (long id = 1; id <= 3; ++id) {
-        const std::string& v = values[id - 1];
+        const std::string& v = values.at(static_cast<std::size_t>(id - 1));
         reached.push_back(record::record{id,
                                          {record::value_kind::text, false, false, false, {v.data(), v.size()}},
                                          false,
@@ -226,7 +226,7 @@ TEST_P(draw_changes, are_said_under_the_boxes_in_the_pictures_encoding)
                                          id == 1});
     }
     const record::freed released[] = {
-        {4, {record::value_kind::text, false, false, false, {values[3].data(), values[3].size()}}, false},
+        {4, {record::value_kind::text, false, false, false, {values.at(3).data(), values.at(3).size()}}, false},
         {5, {record::value_kind::text, false, false, false, {"", 0}}, true}};
     const record::name names[] = {{{"głowa", 6}, 1}, {{"p", 1}, 0}};
     const std::string caption = "Po przepięciu węzła €";
