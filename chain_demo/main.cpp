@@ -42,10 +42,10 @@ std::size_t length(const wenzel& root)
 // decides it, and only when a picture or the record of the run needs it.
 encoding narrated = encoding::latin2;
 
-bool narrated_in_utf8()
-{
-    return narrated == encoding::utf8;
-}
+// The captions of the steps, each spelled once.
+constexpr polish::spelled value_given("Po set_val(");
+constexpr polish::spelled value_given_end(")");
+constexpr polish::spelled torn_down("Po rozebraniu łańcucha");
 
 void put_utf8(char32_t code, std::FILE* out)
 {
@@ -133,7 +133,7 @@ int main(int argc, char** argv)
     if (given.draw || given.trace != nullptr || given.page != nullptr) {
         narrated = narration_encoding(STDERR_FILENO);
     }
-    if (!recording::start(run, given, {"chain_demo", true, false, narration_in_utf8, {}}, narrated_in_utf8)) {
+    if (!recording::start(run, given, {"chain_demo", true, false, narration_in_utf8, {}})) {
         return 1;
     }
 
@@ -150,7 +150,7 @@ int main(int argc, char** argv)
             if (passes_on && length(root) == before) {
                 run.allocation_failed();
             }
-            recording::step(run, nodes, {"Po set_val(", counter, ")"}, {{"korzen", &root}});
+            recording::step(run, nodes, {value_given, counter, &value_given_end}, {{"korzen", &root}});
         }
         // Each node releases its successor; the root itself is not allocated.
         for (const wenzel* w = root.get_next(); w != nullptr; w = w->get_next()) {
@@ -158,6 +158,6 @@ int main(int argc, char** argv)
         }
         run.ended(&root);
     }
-    recording::step(run, nodes, "Po rozebraniu lancucha", {{"korzen", nullptr}}, false);
+    recording::step(run, nodes, torn_down, {{"korzen", nullptr}}, false);
     return run.finish(exit_status(0));
 }

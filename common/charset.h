@@ -96,13 +96,15 @@ enum class encoding {
 // The encoding of narration written to the file descriptor fd: into files
 // and pipes ISO-8859-2; to a terminal, the character set of the user's
 // locale when it is UTF-8 or ISO-8859-2, and ASCII for any other, which
-// every terminal shows.
-inline encoding narration_encoding(int fd)
+// every terminal shows. The locale's character set comes from `locale`:
+// user_charset, or charset_detail::by_name for a caller that may not
+// allocate (the recording library, inside a learner's program).
+inline encoding narration_encoding(int fd, charset (*locale)() = user_charset)
 {
     if (isatty(fd) != 1) {
         return encoding::latin2;
     }
-    switch (user_charset()) {
+    switch (locale()) {
     case charset::utf8:
         return encoding::utf8;
     case charset::latin2:

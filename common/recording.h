@@ -7,6 +7,7 @@
 
 #include "charset.h"
 #include "options.h"
+#include "polish.h"
 #include "session.h"
 
 #include <unistd.h>
@@ -15,36 +16,40 @@
 #include <cstdio>
 #include <initializer_list>
 
-// The caption of a step: a text, or a value within text.
+// The caption of a step: a text, or a value within text, each text spelled
+// once in UTF-8 with its other forms made at compile time
+// (polish::spelled); the trace and the page take it in UTF-8, the pictures
+// in their encoding.
 struct caption {
-    const char* before;
+    polish::forms before;
     bool with_value = false;
     int value = 0;
-    const char* after = "";
+    polish::forms after{"", "", ""};
 
     // cppcheck-suppress noExplicitConstructor ; a caption is its text
-    caption(const char* text) : before(text) {}  // NOLINT(google-explicit-constructor)
-    caption(const char* text, int v, const char* rest = "") : before(text), with_value(true), value(v), after(rest) {}
+    template <std::size_t N>
+    constexpr caption(const polish::spelled<N>& text)  // NOLINT(google-explicit-constructor)
+        : before(polish::forms_of(text))
+    {
+    }
+    template <std::size_t N, std::size_t M = 1>
+    constexpr caption(const polish::spelled<N>& text, int v, const polish::spelled<M>* rest = nullptr)
+        : before(polish::forms_of(text)), with_value(true), value(v),
+          after(rest != nullptr ? polish::forms_of(*rest) : polish::forms{"", "", ""})
+    {
+    }
 };
 
 namespace recording {
 
-// Whether pictures are drawn in box-drawing characters for a program that
-// narrates nothing: when the character set of the user's locale is UTF-8.
-inline bool in_utf8_locale()
-{
-    return user_charset() == charset::utf8;
-}
-
-// Takes the options: the pictures on standard output, the files of the
-// trace and the page. False, with the reason said, for a refused run.
-inline bool start(record::session& run, const options& given, const record::session::settings& how,
-                  bool (*utf8_pictures)())
+// Takes the options: the pictures on standard output, in the encoding of
+// the narration's rule for it (charset.h), and the files of the trace and
+// the page. False, with the reason said, for a refused run.
+inline bool start(record::session& run, const options& given, const record::session::settings& how)
 {
     record::style drawn{};
     if (given.draw) {
-        drawn.utf8 = utf8_pictures();
-        drawn.width = record::width_of(STDOUT_FILENO);
+        drawn = record::style_for(narration_encoding(STDOUT_FILENO), record::width_of(STDOUT_FILENO));
     }
     const char* const paths[record::outputs::size] = {nullptr, given.trace, given.page};
     return run.open(how, given.draw ? STDOUT_FILENO : -1, drawn, paths);
@@ -57,13 +62,19 @@ inline void step(record::session& run, const record::shape& type, const caption&
     if (!run.active()) {
         return;
     }
-    char text[64];
-    if (said.with_value) {
-        std::snprintf(text, sizeof text, "%s%d%s", said.before, said.value, said.after);
-    } else {
-        std::snprintf(text, sizeof text, "%s", said.before);
-    }
-    run.step(type, text, roots.begin(), roots.size(), drawn);
+    const auto make = [&](char(&text)[128], const char* polish::forms::*form) {
+        if (said.with_value) {
+            std::snprintf(text, sizeof text, "%s%d%s", said.before.*form, said.value, said.after.*form);
+        } else {
+            std::snprintf(text, sizeof text, "%s", said.before.*form);
+        }
+    };
+    char text[128];
+    make(text, &polish::forms::utf8);
+    const record::style& style = run.drawing();
+    char pictured[128];
+    make(pictured, style.utf8 ? &polish::forms::utf8 : style.latin2 ? &polish::forms::latin2 : &polish::forms::ascii);
+    run.step(type, text, roots.begin(), roots.size(), drawn, pictured);
 }
 
 }  // namespace recording

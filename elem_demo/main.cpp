@@ -7,6 +7,7 @@
 #include "elem.h"
 #include "elem_int.h"
 #include "options.h"
+#include "polish.h"
 #include "recording.h"
 
 #include <signal.h>
@@ -48,6 +49,12 @@ protected:
     int sync() override { return std::fflush(stdout) == 0 ? 0 : -1; }
 };
 
+// The captions of the steps, each spelled once.
+constexpr polish::spelled built_list("Po zbudowaniu listy");
+constexpr polish::spelled head_deleted("Po usunięciu głowy");
+constexpr polish::spelled not_created("Nie utworzyłem elementu");
+constexpr polish::spelled stopped("Przerwany");
+
 // What the record of the run needs when the run ends abnormally.
 record::session* run_record = nullptr;
 const elem* built = nullptr;
@@ -79,7 +86,7 @@ void record_the_end(int signal)
     if (out_of_memory) {
         run_record->allocation_failed();
     }
-    recording::step(*run_record, elements, out_of_memory ? "Nie utworzylem elementu" : "Przerwany", {{"glowa", built}});
+    recording::step(*run_record, elements, out_of_memory ? caption(not_created) : caption(stopped), {{"glowa", built}});
 }
 
 // The recording of the run, in static storage: made at no cost when no
@@ -100,7 +107,7 @@ int main(int argc, char** argv)
         return given.exit_now;
     }
 
-    if (!recording::start(run, given, {"elem_demo", true, false, nullptr, {}}, recording::in_utf8_locale)) {
+    if (!recording::start(run, given, {"elem_demo", true, false, nullptr, {}})) {
         return 1;
     }
     through_stdout output;
@@ -123,7 +130,7 @@ int main(int argc, char** argv)
         // insert_after returns one of the chain's elements, all of them elem_int.
         static_cast<elem_int*>(current)->setval(1);  // NOLINT(cppcoreguidelines-pro-type-static-cast-downcast)
     }
-    recording::step(run, elements, "Po zbudowaniu listy", {{"glowa", head}});
+    recording::step(run, elements, built_list, {{"glowa", head}});
 
     // The numbering is stream output, each line ended and flushed by
     // std::endl, as the program's own output has always been; the pictures
@@ -138,7 +145,7 @@ int main(int argc, char** argv)
 
     run.freed(head);
     delete head;
-    recording::step(run, elements, "Po usunieciu glowy", {});
+    recording::step(run, elements, head_deleted, {});
     const int status = run.finish(exit_status(0));
     // std::cout is flushed once more at exit, after this buffer is gone.
     std::cout.rdbuf(own_output);

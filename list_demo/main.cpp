@@ -8,6 +8,7 @@
 #include "func.h"
 #include "messages.h"
 #include "options.h"
+#include "polish.h"
 #include "recording.h"
 
 #include <cstdio>
@@ -50,6 +51,14 @@ const record::shape records{
     },
     nullptr, record::value_kind::signed_integer, "int"};
 
+// The captions of the steps, each spelled once.
+constexpr polish::spelled anchor_created("Po utworzeniu kotwicy");
+constexpr polish::spelled anchor_not_created("Bez kotwicy, nie utworzyłem jej");
+constexpr polish::spelled appended("Po dołączeniu ");
+constexpr polish::spelled not_appended("Bez zmian, nie dołączyłem ");
+constexpr polish::spelled nothing_deleted("Bez zmian, nie było czego usunąć");
+constexpr polish::spelled deleted_value("Po usunięciu ");
+
 // A step: the chain from the anchor.
 void step(record::session& run, const caption& said, const element* anchor)
 {
@@ -72,7 +81,7 @@ int main(int argc, char** argv)
     if (given.exit_now >= 0) {
         return given.exit_now;
     }
-    if (!recording::start(run, given, {"list_demo", true, true, nullptr, {}}, recording::in_utf8_locale)) {
+    if (!recording::start(run, given, {"list_demo", true, true, nullptr, {}})) {
         return 1;
     }
 
@@ -84,7 +93,7 @@ int main(int argc, char** argv)
         run.allocation_failed();
     }
     run.allocated(anchor);
-    step(run, anchor != nullptr ? "Po utworzeniu kotwicy" : "Bez kotwicy, nie utworzylem jej", anchor);
+    step(run, anchor != nullptr ? caption(anchor_created) : caption(anchor_not_created), anchor);
     element* last = anchor;
     int input = 0;
 
@@ -99,7 +108,7 @@ int main(int argc, char** argv)
         } else if (before != nullptr) {
             run.allocation_failed();
         }
-        step(run, {last != nullptr ? "Po dolaczeniu " : "Bez zmian, nie dolaczylem ", input}, anchor);
+        step(run, last != nullptr ? caption(appended, input) : caption(not_appended, input), anchor);
     }
     pokaz(anchor);
 
@@ -108,12 +117,12 @@ int main(int argc, char** argv)
     element* found = szukaj_pelem(input, anchor);
     if (found == nullptr || found->next == nullptr) {
         report(message::nothing_to_delete);
-        step(run, "Bez zmian, nie bylo czego usunac", anchor);
+        step(run, nothing_deleted, anchor);
     } else {
         const int deleted = found->next->a;
         run.freed(found->next);
         kasuj(found);
-        step(run, {"Po usunieciu ", deleted}, anchor);
+        step(run, {deleted_value, deleted}, anchor);
     }
     pokaz(anchor);
 

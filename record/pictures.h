@@ -8,15 +8,25 @@
 // row); a name that is NULL said below as `NAME = NULL`; the records that
 // nothing reaches any more after them, dashed. A link back to a record drawn
 // before in the step shows `nr N` in its cell, and every box its number
-// under it. Written with stdio on one stream, flushed whole as the step
-// ends; allocates nothing.
+// under it. What the step changed is said under the boxes: `nowy` under a
+// record met for the first time, `przepięty` under one whose link changed
+// (from the second step on: the first has nothing before it), and the
+// records freed in the step on a line below, `zwolniony: nr 4 (30)`.
+// Written with stdio on one stream, flushed whole as the step ends;
+// allocates nothing. The texts are in the encoding of the stream's
+// narration: UTF-8 with box-drawing characters, or ISO-8859-2 or ASCII
+// letters with ASCII boxes.
 //
+//   Po dołączeniu 10:
 //   kotwica
 //   +---+---+   +----+------+
 //   | 0 | *---->| 10 | NULL |
 //   +---+---+   +----+------+
+//   przepięty   nowy
 
+#include "charset.h"
 #include "model.h"
+#include "polish.h"
 
 #include <sys/ioctl.h>
 #include <unistd.h>
@@ -30,10 +40,35 @@
 
 namespace record {
 
+// How pictures are drawn: in UTF-8 with box-drawing characters, or in
+// ASCII boxes with the texts' Polish letters in ISO-8859-2 (latin2) or as
+// plain letters; within how many columns.
+struct style {
+    bool utf8 = false;
+    int width = 80;
+    bool latin2 = false;
+};
+
+// The style of pictures on a stream whose narration is in `e`.
+inline style style_for(encoding e, int width)
+{
+    return {e == encoding::utf8, width, e == encoding::latin2};
+}
+
 // Every index below is bounded by its loop or its check.
 // NOLINTBEGIN(cppcoreguidelines-pro-bounds-constant-array-index)
 
 namespace pictures_detail {
+
+// Writes UTF-8 text in the style's encoding.
+inline void put(std::FILE* f, bool utf8, bool latin2, const char* text, std::size_t n)
+{
+    if (utf8) {
+        std::fwrite(text, 1, n, f);
+    } else {
+        polish::write_in(latin2 ? polish::form::latin2 : polish::form::ascii, text, n, f);
+    }
+}
 
 // The glyphs are held in arrays, not pointed to, so that the tables need no
 // relocation when a program starts.
@@ -64,14 +99,20 @@ constexpr int link_cell = 3;  // " * "
 constexpr int null_cell = 6;  // " NULL "
 constexpr int arrow = 3;      // "-->" between two boxes
 
+// The texts of the pictures, each spelled once.
+inline constexpr polish::spelled unreachable_heading("nieosiągalne, nigdy nie zwolnione\n");
+inline constexpr polish::spelled freed_one("zwolniony: ");
+inline constexpr polish::spelled freed_many("zwolnione: ");
+inline constexpr polish::spelled empty_value("pusty");
+inline constexpr polish::spelled new_mark("nowy");
+inline constexpr polish::spelled relinked_mark("przepięty");
+
 // The columns of UTF-8 text: one a character.
 inline int columns(const char* s, std::size_t n)
 {
     int c = 0;
-    for (std::size_t i = 0; i < n; ++i) {
-        if ((static_cast<unsigned char>(s[i]) & 0xc0U) != 0x80U) {
-            ++c;
-        }
+    for (std::size_t at = 0; at < n; at += polish::character_at(s + at, n - at).length) {
+        ++c;
     }
     return c;
 }
@@ -118,7 +159,8 @@ enum class line { top, middle, bottom };
 
 // One line of a row of `count` boxes from `first`; `continued` when the row
 // goes on from the row above.
-inline void draw_line(std::FILE* f, const glyphs& g, const record* first, int count, bool continued, line which)
+inline void draw_line(std::FILE* f, const style& s, const glyphs& g, const record* first, int count, bool continued,
+                      line which)
 {
     if (continued) {
         if (which == line::middle) {
@@ -149,7 +191,7 @@ inline void draw_line(std::FILE* f, const glyphs& g, const record* first, int co
             if (r.empty) {
                 std::fputc(' ', f);
             } else {
-                std::fwrite(r.held.shown.data, 1, r.held.shown.size, f);
+                put(f, s.utf8, s.latin2, r.held.shown.data, r.held.shown.size);
             }
             std::fprintf(f, " %s", g.down);
             if (linked) {
@@ -170,24 +212,23 @@ inline void draw_line(std::FILE* f, const glyphs& g, const record* first, int co
 
 // Writes `text` from column `*at` on at column `column` (one space after
 // what stands before it at least).
-inline void at_column(std::FILE* f, int& at, int column, const char* text, std::size_t n)
+inline void at_column(std::FILE* f, const style& s, int& at, int column, const char* text, std::size_t n)
 {
     if (at > 0 && column <= at) {
         column = at + 1;
     }
     repeat(f, " ", column - at);
-    std::fwrite(text, 1, n, f);
+    put(f, s.utf8, s.latin2, text, n);
     at = column + columns(text, n);
 }
 
-}  // namespace pictures_detail
+// A text of the pictures in the style's encoding.
+inline const char* in_style(const style& s, const polish::forms& text)
+{
+    return s.utf8 ? text.utf8 : s.latin2 ? text.latin2 : text.ascii;
+}
 
-// How pictures are drawn: with box-drawing characters or ASCII, and within
-// how many columns.
-struct style {
-    bool utf8 = false;
-    int width = 80;
-};
+}  // namespace pictures_detail
 
 // The width for pictures on `fd`: the terminal's when fd is one that reports
 // a width, else COLUMNS when it holds a positive number, else 80.
@@ -208,38 +249,12 @@ inline int width_of(int fd)
     return 80;
 }
 
-// Whether the locale that the environment names for LC_CTYPE (the first of
-// LC_ALL, LC_CTYPE and LANG that is set and not empty) is of UTF-8, read
-// from the names alone.
-inline bool utf8_named()
-{
-    for (const char* variable : {"LC_ALL", "LC_CTYPE", "LANG"}) {
-        const char* name = std::getenv(variable);
-        if (name == nullptr || *name == '\0') {
-            continue;
-        }
-        const char* dot = std::strchr(name, '.');
-        if (dot == nullptr) {
-            return false;
-        }
-        char letters[8] = {};
-        std::size_t n = 0;
-        for (const char* c = dot + 1; *c != '\0' && *c != '@' && n + 1 < sizeof letters; ++c) {
-            if ((*c >= '0' && *c <= '9') || (*c >= 'a' && *c <= 'z')) {
-                letters[n++] = *c;
-            } else if (*c >= 'A' && *c <= 'Z') {
-                letters[n++] = static_cast<char>(*c - 'A' + 'a');
-            }
-        }
-        return std::strcmp(letters, "utf8") == 0;
-    }
-    return false;
-}
-
 // Draws one row of records (of one list, or one unreachable chain) and the
-// rows it goes on in.
+// rows it goes on in; `marked` when the records new in the step, and those
+// whose link changed, are to be said under their boxes. A box takes 12
+// columns at least with its arrow, so the marks, of 9 at most, never meet.
 inline void draw_rows(std::FILE* f, const style& s, const record* first, std::size_t count, const ::record::step* names,
-                      bool dashed, bool numbered)
+                      bool dashed, bool numbered, bool marked = false)
 {
     namespace d = pictures_detail;
     const d::glyphs& g = s.utf8 ? (dashed ? d::utf8_dashed : d::utf8) : (dashed ? d::ascii_dashed : d::ascii);
@@ -269,10 +284,10 @@ inline void draw_rows(std::FILE* f, const style& s, const record* first, std::si
                     if (any) {
                         std::fputs(", ", f);
                         at += 2;
-                        std::fwrite(called.called.data, 1, called.called.size, f);
+                        d::put(f, s.utf8, s.latin2, called.called.data, called.called.size);
                         at += d::columns(called.called.data, called.called.size);
                     } else {
-                        d::at_column(f, at, column, called.called.data, called.called.size);
+                        d::at_column(f, s, at, column, called.called.data, called.called.size);
                     }
                     any = true;
                 }
@@ -283,7 +298,7 @@ inline void draw_rows(std::FILE* f, const style& s, const record* first, std::si
             }
         }
         for (const d::line which : {d::line::top, d::line::middle, d::line::bottom}) {
-            d::draw_line(f, g, first + row, static_cast<int>(n), continued, which);
+            d::draw_line(f, s, g, first + row, static_cast<int>(n), continued, which);
         }
         if (numbered) {
             int at = 0;
@@ -291,10 +306,26 @@ inline void draw_rows(std::FILE* f, const style& s, const record* first, std::si
             for (std::size_t i = 0; i < n; ++i) {
                 char number[32];
                 const int w = std::snprintf(number, sizeof number, "nr %ld", first[row + i].id);
-                d::at_column(f, at, column, number, static_cast<std::size_t>(w));
+                d::at_column(f, s, at, column, number, static_cast<std::size_t>(w));
                 column += d::unit(first[row + i]);
             }
             std::fputs("\n", f);
+        }
+        if (marked) {
+            int at = 0;
+            int column = continued ? d::arrow : 0;
+            for (std::size_t i = 0; i < n; ++i) {
+                const record& r = first[row + i];
+                if (r.is_new || r.link_changed) {
+                    // In UTF-8: at_column writes it in the style's encoding.
+                    const char* mark = r.is_new ? d::new_mark.utf8.data() : d::relinked_mark.utf8.data();
+                    d::at_column(f, s, at, column, mark, std::strlen(mark));
+                }
+                column += d::unit(r);
+            }
+            if (at > 0) {
+                std::fputs("\n", f);
+            }
         }
         row += n;
         continued = true;
@@ -308,15 +339,26 @@ public:
     // Pictures go to `fd` (1 or 2), through its stdio stream.
     void begin(int fd, const char* /*path*/, const char* /*program*/) { fd_ = fd; }
     void set_style(const style& s) { style_ = s; }
+    const style& drawn() const { return style_; }
+    // The caption of the next step as drawn, already in the style's
+    // encoding (a program's caption, whose forms are made at compile time);
+    // without it, the step's UTF-8 caption is written in the encoding.
+    void caption_as(const char* text) { caption_ = text; }
 
-    void step(const ::record::step& s) const
+    void step(const ::record::step& s)
     {
+        namespace d = pictures_detail;
         // The stream as it is now: the program's, or one that keeps a copy.
         std::FILE* f = fd_ == STDOUT_FILENO ? stdout : stderr;
         if (fd_ != STDOUT_FILENO) {
             std::fflush(stdout);  // so that a run saved with both streams in one file reads as it ran
         }
-        std::fwrite(s.caption.data, 1, s.caption.size, f);
+        if (caption_ != nullptr) {
+            std::fputs(caption_, f);
+            caption_ = nullptr;
+        } else {
+            d::put(f, style_.utf8, style_.latin2, s.caption.data, s.caption.size);
+        }
         std::fputs(":\n", f);
         bool numbered = false;
         for (std::size_t i = 0; i < s.reached.count; ++i) {
@@ -331,17 +373,18 @@ public:
             while (i + n < s.reached.count && !s.reached.first[i + n].first_of_list) {
                 ++n;
             }
-            draw_rows(f, style_, s.reached.first + i, n, &s, false, numbered);
+            draw_rows(f, style_, s.reached.first + i, n, &s, false, numbered, s.number > 1);
             i += n;
         }
         for (std::size_t k = 0; k < s.name_count; ++k) {
             if (s.names[k].id == 0) {
-                std::fwrite(s.names[k].called.data, 1, s.names[k].called.size, f);
+                d::put(f, style_.utf8, style_.latin2, s.names[k].called.data, s.names[k].called.size);
                 std::fputs(" = NULL\n", f);
             }
         }
+        say_freed(f, s);
         if (s.unreachable.count > 0) {
-            std::fputs("nieosiagalne, nigdy nie zwolnione\n", f);
+            std::fputs(d::in_style(style_, polish::forms_of(d::unreachable_heading)), f);
             for (std::size_t i = 0; i < s.unreachable.count;) {
                 std::size_t n = 1;
                 while (i + n < s.unreachable.count && !s.unreachable.first[i + n].first_of_list) {
@@ -361,8 +404,54 @@ public:
     static const char* path() { return ""; }
 
 private:
+    // The records freed in the step, each by its number and the value it
+    // held: `zwolniony: nr 4 (30)`, or `zwolnione: nr 2 (20), nr 3 (30)`,
+    // going on in lines of their own within the width.
+    void say_freed(std::FILE* f, const ::record::step& s) const
+    {
+        namespace d = pictures_detail;
+        if (s.released_count == 0) {
+            return;
+        }
+        const char* label = d::in_style(style_, s.released_count == 1 ? polish::forms_of(d::freed_one)
+                                                                      : polish::forms_of(d::freed_many));
+        std::fputs(label, f);
+        const int indent = static_cast<int>(std::strlen(label));
+        int at = indent;
+        for (std::size_t k = 0; k < s.released_count; ++k) {
+            const ::record::freed& r = s.released[k];
+            char number[32];
+            const int n = std::snprintf(number, sizeof number, "nr %ld (", r.id);
+            const char* held = r.empty ? d::in_style(style_, polish::forms_of(d::empty_value)) : r.held.shown.data;
+            const std::size_t held_size = r.empty ? std::strlen(held) : r.held.shown.size;
+            const int width = n + d::columns(held, held_size) + 1;
+            if (k > 0) {
+                std::fputc(',', f);
+                ++at;
+                if (at + 1 + width > style_.width) {
+                    std::fputc('\n', f);
+                    d::repeat(f, " ", indent);
+                    at = indent;
+                } else {
+                    std::fputc(' ', f);
+                    ++at;
+                }
+            }
+            std::fwrite(number, 1, static_cast<std::size_t>(n), f);
+            if (r.empty) {
+                std::fputs(held, f);
+            } else {
+                d::put(f, style_.utf8, style_.latin2, held, held_size);
+            }
+            std::fputc(')', f);
+            at += width;
+        }
+        std::fputc('\n', f);
+    }
+
     int fd_ = STDOUT_FILENO;
     style style_{};
+    const char* caption_ = nullptr;
 };
 
 // NOLINTEND(cppcoreguidelines-pro-bounds-constant-array-index)

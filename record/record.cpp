@@ -7,6 +7,7 @@
 // with cc alone.
 
 #include "lists/record.h"
+#include "charset.h"
 #include "session.h"
 
 #include <errno.h>
@@ -68,8 +69,11 @@ void start()
     }
     record::style drawn{};
     if (draw) {
-        drawn.utf8 = record::utf8_named();
-        drawn.width = record::width_of(STDERR_FILENO);
+        // As the programs narrate: UTF-8 on a terminal of a UTF-8 locale,
+        // ISO-8859-2 into files and pipes, ASCII letters on other terminals;
+        // the locale read from its name alone, which allocates nothing.
+        drawn = record::style_for(narration_encoding(STDERR_FILENO, charset_detail::by_name),
+                                  record::width_of(STDERR_FILENO));
     }
     const record::session::settings how{
         program_name(), false, false, nullptr, {"LISTS_DRAW", "LISTS_TRACE", "LISTS_PAGE"}};

@@ -12,6 +12,7 @@
 #include "options.h"
 #include "page.h"
 #include "pictures.h"
+#include "polish.h"
 #include "recorder.h"
 #include "signals.h"
 #include "streams.h"
@@ -113,6 +114,9 @@ public:
             std::get<pictures_output>(outputs_.each).begin(draw_fd, nullptr, how.program);
             std::get<pictures_output>(outputs_.each).set_style(drawn);
             outputs_.active[pictures_output] = true;
+            // The pictures in ISO-8859-2 on standard output: its copy is
+            // kept for the trace and the page in UTF-8.
+            out_in_latin2_ = draw_fd == STDOUT_FILENO && !drawn.utf8 && drawn.latin2;
         }
         int fds[outputs::size];
         bool created[outputs::size];
@@ -204,6 +208,8 @@ public:
     }
 
     bool active() const { return any_; }
+    // How the pictures are drawn, when they are.
+    const style& drawing() const { return std::get<pictures_output>(outputs_.each).drawn(); }
     bool recorded() const { return recorded_; }
     // Where a reader writes the input it consumes; null when it is not kept.
     std::FILE* input_copy() const { return recorded_ && how_.records_streams ? in_.stream() : nullptr; }
@@ -235,7 +241,10 @@ public:
     recorder& records() { return recorder_; }
 
     // A step; not drawn when `drawn` is false (the teardown of chain_demo).
-    void step(const shape& type, const char* caption, const root* roots, std::size_t count, bool drawn = true)
+    // `drawn_caption`, when given, is the caption as the pictures write it,
+    // in their encoding (see drawing()).
+    void step(const shape& type, const char* caption, const root* roots, std::size_t count, bool drawn = true,
+              const char* drawn_caption = nullptr)
     {
         if (!any_) {
             return;
@@ -244,6 +253,7 @@ public:
             return;
         }
         signals::install(end_by_signal);
+        std::get<pictures_output>(outputs_.each).caption_as(drawn_caption);
         step_drawn_ = drawn;
         recorder_.step(type, caption, roots, count, *this);
         step_drawn_ = true;
@@ -294,7 +304,7 @@ public:
         streams received{};
         if (how_.records_streams && recorded_) {
             received = {true,
-                        {out_.copy().data(), out_.copy().size()},
+                        out_in_utf8(),
                         {err_.copy().data(), err_.copy().size()},
                         how_.reads_input,
                         {in_.data(), in_.size()}};
@@ -373,7 +383,19 @@ private:
             how_.narration(err.data, err.size, err_utf8_.stream());
             err = {err_utf8_.data(), err_utf8_.size()};
         }
-        received = {true, {out_.copy().data(), out_.copy().size()}, err, how_.reads_input, {in_.data(), in_.size()}};
+        received = {true, out_in_utf8(), err, how_.reads_input, {in_.data(), in_.size()}};
+    }
+
+    // What standard output received, in UTF-8.
+    text out_in_utf8()
+    {
+        if (!out_in_latin2_) {
+            return {out_.copy().data(), out_.copy().size()};
+        }
+        out_utf8_.clear();
+        polish::from_latin2(out_.copy().data(), out_.copy().size(),
+                            [this](const char* bytes, std::size_t n) { out_utf8_.add(bytes, n); });
+        return {out_utf8_.data(), out_utf8_.size()};
     }
 
     void restart_streams()
@@ -385,7 +407,10 @@ private:
         }
     }
 
-    bool streams_lost() const { return kept_ && (out_.lost() || err_.lost() || in_.lost() || err_utf8_.lost()); }
+    bool streams_lost() const
+    {
+        return kept_ && (out_.lost() || err_.lost() || in_.lost() || err_utf8_.lost() || out_utf8_.lost());
+    }
 
     void give_back_streams() noexcept
     {
@@ -429,6 +454,8 @@ private:
     tee err_;
     kept in_;
     kept err_utf8_;
+    kept out_utf8_;
+    bool out_in_latin2_ = false;
     bool kept_ = false;
     bool any_ = false;
     bool recorded_ = false;

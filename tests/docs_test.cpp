@@ -4,6 +4,7 @@
 // are those of real runs; every example that shows a command and its output
 // is run and its output compared, byte for byte.
 #include "named_case.h"
+#include "narration.h"
 #include "run.h"
 
 #include <gtest/gtest.h>
@@ -1035,11 +1036,16 @@ void default_width(const char* path)
     terminal.env = {"LC_ALL=C", "COLUMNS=200"};
     terminal.stdout_on_terminal = true;
     terminal.terminal_columns = 40;
-    EXPECT_EQ(run_program(path, terminal).out, drawn(path, {"COLUMNS=40"}));
+    // Into a file the pictures are in ISO-8859-2, on a terminal of the C
+    // locale in ASCII letters.
+    const auto in_ascii = [](const std::string& latin2) {
+        return narration::ascii(narration::converted(latin2, "ISO-8859-2", "UTF-8"));
+    };
+    EXPECT_EQ(run_program(path, terminal).out, in_ascii(drawn(path, {"COLUMNS=40"})));
     // A terminal that reports no width counts as none.
     terminal.env = {"LC_ALL=C", "COLUMNS"};
     terminal.terminal_columns = 0;
-    EXPECT_EQ(run_program(path, terminal).out, unset);
+    EXPECT_EQ(run_program(path, terminal).out, in_ascii(unset));
     if (std::string(path) == LIST_DEMO) {
         // Pictures 80 and 81 columns wide: each fits in its width alone.
         const std::string eighty = "10000 20 30 40 50\n30\n";
@@ -1224,7 +1230,9 @@ void nine_left(const char* path)
 void nine_drawn_unreachable(const char* path)
 {
     const std::string pictures = drawn(path, {});
-    const std::string last = pictures.substr(pictures.rfind("Po usunieciu glowy:"));
+    // Into a file, the pictures are in ISO-8859-2.
+    const std::string last = pictures.substr(pictures.rfind("Po usuni\xea"
+                                                            "ciu g\xb3owy:"));
     static const std::regex box(": [0-9]+ :");
     EXPECT_EQ(std::distance(std::sregex_iterator(last.begin(), last.end(), box), std::sregex_iterator()), 9);
 }
@@ -1555,7 +1563,11 @@ void draws_each_step(const char* /*unused*/)
     const run_result r = example_run(REVERSE, {"LISTS_DRAW=1"});
     EXPECT_EQ(r.exit_code, 0);
     EXPECT_EQ(r.out, example_run(REVERSE, {"LISTS_DRAW"}).out);
-    EXPECT_NE(r.err.find("Po odwróceniu:\n"), std::string::npos) << r.err;
+    // Standard error is a file here: the pictures are in ISO-8859-2.
+    EXPECT_NE(r.err.find("Po odwr\xf3"
+                         "ceniu:\n"),
+              std::string::npos)
+        << r.err;
     EXPECT_NE(r.err.find("cur = NULL\n"), std::string::npos) << r.err;
 }
 

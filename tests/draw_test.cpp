@@ -188,13 +188,123 @@ INSTANTIATE_TEST_SUITE_P(
                                    80,
                                    true,
                                    "Po kroku:\n"
-                                   "nieosiagalne, nigdy nie zwolnione\n"
+                                   "nieosiągalne, nigdy nie zwolnione\n"
                                    "┌┄┄┄┬┄┄┄┄┄┄┐\n"
                                    "┆ 1 ┆ NULL ┆\n"
                                    "└┄┄┄┴┄┄┄┄┄┄┘\n"
                                    "\n"},
                       picture_case{{"no_record_at_all"}, {}, {}, true, 80, false, "Po kroku:\nkotwica = NULL\n\n"}),
     ::testing::PrintToStringParamName());
+
+// What a step changed, said under its picture, in each encoding: the
+// records new in it and those whose link changed under their boxes (from
+// the second step on), the records it freed with the values they held; and
+// every text of the picture, the caption, the names and the values, in the
+// picture's encoding.
+struct change_case : named_case {
+    record::style style;
+    long step;
+    std::string picture;
+};
+
+class draw_changes : public ::testing::TestWithParam<change_case> {};
+
+TEST_P(draw_changes, are_said_under_the_boxes_in_the_pictures_encoding)
+{
+    const change_case& c = GetParam();
+    const std::vector<std::string> values = {"10", "żółw", "30", "ąę"};
+    std::vector<record::record> reached;
+    for (long id = 1; id <= 3; ++id) {
+        const std::string& v = values.at(static_cast<std::size_t>(id - 1));
+        reached.push_back(record::record{id,
+                                         {record::value_kind::text, false, false, false, {v.data(), v.size()}},
+                                         false,
+                                         id < 3 ? id + 1 : 0,
+                                         false,
+                                         id == 1,
+                                         id == 3,
+                                         id == 1});
+    }
+    const record::freed released[] = {
+        {4, {record::value_kind::text, false, false, false, {values.at(3).data(), values.at(3).size()}}, false},
+        {5, {record::value_kind::text, false, false, false, {"", 0}}, true}};
+    const record::name names[] = {{{"głowa", 6}, 1}, {{"p", 1}, 0}};
+    const std::string caption = "Po przepięciu węzła €";
+    const record::step s{c.step,
+                         {caption.data(), caption.size()},
+                         {"char *", 6},
+                         names,
+                         2,
+                         {reached.data(), reached.size()},
+                         {nullptr, 0},
+                         released,
+                         2,
+                         false,
+                         false,
+                         {}};
+    record::pictures p;
+    p.begin(STDOUT_FILENO, nullptr, "draw_test");
+    p.set_style(c.style);
+    EXPECT_EQ(capture_output([&] { p.step(s); }).out, c.picture);
+}
+
+INSTANTIATE_TEST_SUITE_P(draw, draw_changes,
+                         ::testing::Values(change_case{{"in_utf8"},
+                                                       {true, 80, false},
+                                                       2,
+                                                       "Po przepięciu węzła €:\n"
+                                                       "głowa\n"
+                                                       "┌────┬───┐   ┌──────┬───┐   ┌────┬──────┐\n"
+                                                       "│ 10 │ ●────▶│ żółw │ ●────▶│ 30 │ NULL │\n"
+                                                       "└────┴───┘   └──────┴───┘   └────┴──────┘\n"
+                                                       "przepięty                   nowy\n"
+                                                       "p = NULL\n"
+                                                       "zwolnione: nr 4 (ąę), nr 5 (pusty)\n"
+                                                       "\n"},
+                                           change_case{{"in_iso_8859_2"},
+                                                       {false, 80, true},
+                                                       2,
+                                                       "Po przepi\xea"
+                                                       "ciu w\xea"
+                                                       "z\xb3"
+                                                       "a ?:\n"
+                                                       "g\xb3owa\n"
+                                                       "+----+---+   +------+---+   +----+------+\n"
+                                                       "| 10 | *---->| \xbf\xf3\xb3w | *---->| 30 | NULL |\n"
+                                                       "+----+---+   +------+---+   +----+------+\n"
+                                                       "przepi\xeaty                   nowy\n"
+                                                       "p = NULL\n"
+                                                       "zwolnione: nr 4 (\xb1\xea), nr 5 (pusty)\n"
+                                                       "\n"},
+                                           change_case{{"in_ascii_letters_within_the_width"},
+                                                       {false, 28, false},
+                                                       2,
+                                                       "Po przepieciu wezla ?:\n"
+                                                       "glowa\n"
+                                                       "+----+---+   +------+---+\n"
+                                                       "| 10 | *---->| zolw | *---->\n"
+                                                       "+----+---+   +------+---+\n"
+                                                       "przepiety\n"
+                                                       "   +----+------+\n"
+                                                       "-->| 30 | NULL |\n"
+                                                       "   +----+------+\n"
+                                                       "   nowy\n"
+                                                       "p = NULL\n"
+                                                       "zwolnione: nr 4 (ae),\n"
+                                                       "           nr 5 (pusty)\n"
+                                                       "\n"},
+                                           change_case{{"nothing_marked_in_the_first_step"},
+                                                       {false, 80, false},
+                                                       1,
+                                                       "Po przepieciu wezla ?:\n"
+                                                       "glowa\n"
+                                                       "+----+---+   +------+---+   +----+------+\n"
+                                                       "| 10 | *---->| zolw | *---->| 30 | NULL |\n"
+                                                       "+----+---+   +------+---+   +----+------+\n"
+                                                       "p = NULL\n"
+                                                       "zwolnione: nr 4 (ae), nr 5 (pusty)\n"
+                                                       "\n"}),
+                         ::testing::PrintToStringParamName());
 
 // Columns on screen: every UTF-8 character takes one.
 std::size_t columns(const std::string& line)

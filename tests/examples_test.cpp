@@ -4,6 +4,7 @@
 // every step with its names, every trace validates against the schema and
 // holds every step, and every page holds every step and how the run ended.
 #include "named_case.h"
+#include "narration.h"
 #include "run.h"
 
 #include <gtest/gtest.h>
@@ -53,9 +54,10 @@ class examples_run : public ::testing::TestWithParam<example> {};
 
 // A run of the example with the given variables. The crash is the
 // example's own: no memory checker stands in for its end.
-run_result run(const example& e, std::vector<std::string> env)
+run_result run(const example& e, std::vector<std::string> env, bool stderr_on_terminal = false)
 {
     run_options options;
+    options.stderr_on_terminal = stderr_on_terminal;
     env.insert(env.begin(), {"LISTS_DRAW", "LISTS_TRACE", "LISTS_PAGE", "LC_ALL=C.UTF-8"});
     if (e.signal != 0) {
         env.emplace_back("ASAN_OPTIONS=handle_segv=0:detect_leaks=0");
@@ -106,14 +108,21 @@ TEST_P(examples_run, without_variables_write_only_their_own)
     EXPECT_EQ(r.err, "");
 }
 
+// Into a file the pictures are in ISO-8859-2 with ASCII boxes, on a
+// terminal of a UTF-8 locale in UTF-8 with box-drawing characters.
 TEST_P(examples_run, draw_every_step_with_its_names)
 {
     const example& e = GetParam();
-    const run_result r = run(e, {"LISTS_DRAW=1"});
-    ends_as(e, r);
-    EXPECT_EQ(count_of(r.err, ":\n"), e.captions.size()) << r.err;
-    EXPECT_NE(in_order(r.err, e.captions, ":\n"), std::string::npos) << r.err;
-    EXPECT_NE(in_order(r.err, e.pictured), std::string::npos) << r.err;
+    for (const bool terminal : {false, true}) {
+        SCOPED_TRACE(terminal ? "on a terminal" : "into a file");
+        const run_result r = run(e, {"LISTS_DRAW=1"}, terminal);
+        ends_as(e, r);
+        const std::string drawn = terminal ? r.err : narration::converted(r.err, "ISO-8859-2", "UTF-8");
+        EXPECT_EQ(count_of(drawn, ":\n"), e.captions.size()) << drawn;
+        EXPECT_NE(in_order(drawn, e.captions, ":\n"), std::string::npos) << drawn;
+        EXPECT_NE(in_order(drawn, e.pictured), std::string::npos) << drawn;
+        EXPECT_EQ(drawn.find("\u2502") != std::string::npos, terminal) << drawn;
+    }
 }
 
 TEST_P(examples_run, trace_every_step_as_the_schema_says)

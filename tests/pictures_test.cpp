@@ -33,7 +33,6 @@ struct picture_case : named_case {
     const char* program;
     std::string input;
     std::vector<std::string> env;  // an allocation failure, for a test build
-    bool narrates = false;         // draws box-drawing characters only along with UTF-8 narration
 };
 
 class pictures : public ::testing::TestWithParam<picture_case> {};
@@ -44,27 +43,39 @@ bool updating_goldens()
     return update != nullptr && std::string(update) == "1";
 }
 
-// The width comes from COLUMNS here, and is 80 without it. The narration of
-// chain_demo is UTF-8 on a UTF-8 terminal alone, so its standard error is one.
-// With LISTS_UPDATE_GOLDEN=1 the golden file is written from the runs
+// Where a picture goes decides its encoding: into a file ISO-8859-2 with
+// ASCII boxes in any locale (here C.UTF-8), on a terminal of a UTF-8 locale
+// UTF-8 with box-drawing characters, on a terminal of the C locale ASCII
+// letters. A section of a golden file is "file WIDTH", "C.UTF-8 WIDTH" or
+// "C WIDTH" (the last two on a terminal of that many columns; into a file
+// the width comes from COLUMNS, and is 80 without it). Standard error, where
+// chain_demo narrates, goes to a file: the pictures follow their own
+// descriptor. With LISTS_UPDATE_GOLDEN=1 the golden file is written from the runs
 // instead, for a review with git diff.
-TEST_P(pictures, are_drawn_as_the_golden_ones_in_both_character_sets_at_three_widths)
+TEST_P(pictures, are_drawn_as_the_golden_ones_in_each_encoding_at_three_widths)
 {
     const picture_case& c = GetParam();
     const bool updating = updating_goldens();
     const auto expected = updating ? std::map<std::string, std::string>{} : golden(c.name);
     std::string rewritten;
-    for (const char* locale : {"C", "C.UTF-8"}) {
-        for (const char* width : {"40", "80", "200"}) {
-            const std::string section = std::string(locale) + " " + width;
+    struct where {
+        const char* section;  // and the locale on a terminal
+        bool terminal;
+        std::vector<int> widths;
+    };
+    for (const where& w :
+         {where{"file", false, {40, 80, 200}}, where{"C.UTF-8", true, {40, 80, 200}}, where{"C", true, {80}}}) {
+        for (const int width : w.widths) {
+            const std::string section = std::string(w.section) + " " + std::to_string(width);
             SCOPED_TRACE(section);
             run_options options;
             options.args = {"--draw"};
             options.input = c.input;
             options.env = c.env;
-            options.env.push_back(std::string("LC_ALL=") + locale);
-            options.env.push_back(std::string(width) == "80" ? "COLUMNS" : std::string("COLUMNS=") + width);
-            options.stderr_on_terminal = c.narrates;
+            options.env.push_back(std::string("LC_ALL=") + (w.terminal ? w.section : "C.UTF-8"));
+            options.env.push_back(width == 80 ? "COLUMNS" : "COLUMNS=" + std::to_string(width));
+            options.stdout_on_terminal = w.terminal;
+            options.terminal_columns = width;
             const run_result r = run_program(c.program, options);
             EXPECT_TRUE(no_memory_errors(r));
             if (updating) {
@@ -93,8 +104,8 @@ INSTANTIATE_TEST_SUITE_P(
         picture_case{{"list_demo_first_deleted"}, LIST_DEMO, values + "10\n", {}},
         picture_case{{"list_demo_last_deleted"}, LIST_DEMO, values + "50\n", {}},
         picture_case{{"list_demo_nothing_deleted"}, LIST_DEMO, values + "99\n", {}},
-        picture_case{{"chain_demo"}, CHAIN_DEMO, "", {}, true},
-        picture_case{{"chain_demo_failed_allocation"}, CHAIN_DEMO_CHECKED, "", {"FAILALLOC_AT=3"}, true},
+        picture_case{{"chain_demo"}, CHAIN_DEMO, "", {}},
+        picture_case{{"chain_demo_failed_allocation"}, CHAIN_DEMO_CHECKED, "", {"FAILALLOC_AT=3"}},
         picture_case{{"elem_demo"}, ELEM_DEMO, "", {}}),
     ::testing::PrintToStringParamName());
 
@@ -188,7 +199,7 @@ TEST(pictures, of_chain_demo_are_ascii_along_with_iso_8859_2_narration)
     options.args = {"--draw"};
     options.env = {"LC_ALL=C.UTF-8", "COLUMNS"};
     const run_result r = run_program(CHAIN_DEMO, options);
-    EXPECT_EQ(r.out, golden("chain_demo").at("C 80"));
+    EXPECT_EQ(r.out, golden("chain_demo").at("file 80"));
     EXPECT_EQ(r.exit_code, 0);
 }
 
@@ -217,8 +228,8 @@ TEST(pictures, of_chain_demo_keep_their_places_among_the_narration_on_one_stream
         const char* encoding;  // of the narration
         const char* golden;
     };
-    for (const place& where :
-         {place{"file", "latin2", "C 80"}, place{"pipe", "latin2", "C 80"}, place{"terminal", "utf8", "C.UTF-8 80"}}) {
+    for (const place& where : {place{"file", "latin2", "file 80"}, place{"pipe", "latin2", "file 80"},
+                               place{"terminal", "utf8", "C.UTF-8 80"}}) {
         SCOPED_TRACE(where.name);
         const std::vector<std::string> drawn = split(golden("chain_demo").at(where.golden));
         ASSERT_EQ(drawn.size(), 10U);
@@ -278,16 +289,34 @@ TEST(pictures, fit_the_width_of_the_terminal)
     run_options options;
     options.args = {"--draw"};
     options.input = values + "30\n";
-    options.env = {"LC_ALL=C", "COLUMNS=200"};
+    options.env = {"LC_ALL=C.UTF-8", "COLUMNS=200"};
     options.stdout_on_terminal = true;
     options.terminal_columns = 40;
     const run_result r = run_program(LIST_DEMO, options);
-    EXPECT_EQ(r.out, golden("list_demo").at("C 40"));
+    EXPECT_EQ(r.out, golden("list_demo").at("C.UTF-8 40"));
     EXPECT_EQ(r.exit_code, 0);
 
-    options.env = {"LC_ALL=C", "COLUMNS=40"};
+    options.env = {"LC_ALL=C.UTF-8", "COLUMNS=40"};
     options.terminal_columns = 0;
-    EXPECT_EQ(run_program(LIST_DEMO, options).out, golden("list_demo").at("C 40"));
+    EXPECT_EQ(run_program(LIST_DEMO, options).out, golden("list_demo").at("C.UTF-8 40"));
+}
+
+// On a terminal of an ISO-8859-2 locale the pictures are what they are in a
+// file: ISO-8859-2 letters in ASCII boxes.
+TEST_P(pictures, on_an_iso_8859_2_terminal_are_those_of_a_file)
+{
+    const picture_case& c = GetParam();
+    if (latin2_locales().empty()) {
+        GTEST_SKIP() << "no pl_PL.ISO-8859-2 locale can be made here";
+    }
+    run_options options;
+    options.args = {"--draw"};
+    options.input = c.input;
+    options.env = c.env;
+    options.env.insert(options.env.end(), {"LC_ALL=pl_PL.ISO-8859-2", "LOCPATH=" + latin2_locales()});
+    options.stdout_on_terminal = true;
+    const run_result r = run_program(c.program, options);
+    EXPECT_EQ(r.out, golden(c.name).at("file 80"));
 }
 
 TEST(pictures, that_cannot_be_written_fail_the_run_as_any_output)

@@ -84,20 +84,25 @@ TEST(record, c_names_each_pointer_and_says_a_null_one)
     EXPECT_TRUE(has(r.trace, R"("value_type":"int")"));
     EXPECT_TRUE(has(r.trace, R"("complete":true,"allocated":[],"freed":3})")) << r.trace;
     EXPECT_FALSE(has(r.trace, R"("stdout")")) << "a user's program records no streams";
+    // Standard error is a file: ISO-8859-2 in ASCII boxes, with what each
+    // step changed under them and the records freed.
     EXPECT_TRUE(has(r.result.err, "Po kroku odwracania:\n"
                                   "prev\n"
                                   "+---+---+   +---+---+   +---+------+\n"
                                   "| 3 | *---->| 2 | *---->| 1 | NULL |\n"
                                   "+---+---+   +---+---+   +---+------+\n"
+                                  "przepi\xeaty\n"
                                   "cur = NULL\n\n"))
         << r.result.err;
     EXPECT_TRUE(has(r.result.err, "prev\n"
                                   "+---+------+\n"
                                   "| 1 | NULL |\n"
                                   "+---+------+\n"
+                                  "przepi\xeaty\n"
                                   "cur\n"
                                   "+---+---+   +---+------+\n"))
         << r.result.err;
+    EXPECT_TRUE(has(r.result.err, "head = NULL\nzwolnione: nr 1 (3), nr 2 (2), nr 3 (1)\n\n")) << r.result.err;
 }
 
 TEST(record, c_keeps_text_double_and_unsigned_values_and_a_second_list)

@@ -47,9 +47,11 @@ bool updating_goldens()
 }
 
 // What the streams of a run received, in UTF-8, as the trace spells it.
-std::string in_utf8(const std::string& name_of_program, const std::string& bytes)
+// Into files, chain_demo's narration and the pictures of --draw are
+// ISO-8859-2, the rest ASCII.
+std::string in_utf8(const std::string& bytes)
 {
-    return name_of_program == "chain_demo" ? narration::converted(bytes, "ISO-8859-2", "UTF-8") : bytes;
+    return narration::converted(bytes, "ISO-8859-2", "UTF-8");
 }
 
 // The trace at path, checked by trace_check.py, with the texts of the
@@ -62,8 +64,8 @@ std::string in_utf8(const std::string& name_of_program, const std::string& bytes
     options.args = {TRACE_CHECK, SCHEMA, path, "--program", c.name_of_program};
     options.without_memcheck = true;
     if (streams != nullptr) {
-        write_file(dir.file("out"), in_utf8(c.name_of_program, streams->out));
-        write_file(dir.file("err"), in_utf8(c.name_of_program, streams->err));
+        write_file(dir.file("out"), in_utf8(streams->out));
+        write_file(dir.file("err"), in_utf8(streams->err));
         write_file(dir.file("in"), consumed);
         options.args.insert(options.args.end(), {"--stdout", dir.file("out"), "--stderr", dir.file("err")});
         if (std::string(c.name_of_program) == "list_demo") {
@@ -357,8 +359,8 @@ TEST(trace, holds_each_step_as_it_ends)
     }
     const std::string so_far = read_file(dir.file("trace"));
     EXPECT_EQ(std::count(so_far.begin(), so_far.end(), '\n'), 4) << so_far;
-    EXPECT_EQ(so_far.substr(so_far.rfind("\n{", so_far.size() - 2) + 1, 41),
-              R"({"type":"step","step":3,"caption":"Po dol)");
+    EXPECT_EQ(so_far.substr(so_far.rfind("\n{", so_far.size() - 2) + 1, 42),
+              "{\"type\":\"step\",\"step\":3,\"caption\":\"Po do\u0142");
     EXPECT_EQ(program.wait().exit_code, 0);
 }
 

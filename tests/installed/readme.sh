@@ -27,7 +27,8 @@ block sh >"$work/commands"
 [[ -s $work/user/client.cpp && $(wc -l <"$work/commands") -ge 5 ]] || fail "the installed README shows no commands"
 (cd "$work/user" && PREFIX=$prefix MANPAGER=cat PAGER=cat MANWIDTH=80 bash -euo pipefail "$work/commands") \
   >"$work/out" 2>"$work/err" || fail "the installed README's commands fail:"$'\n'"$(cat "$work/err")"
-grep -q 'Po usunieciu 30:' "$work/out" || fail "list_demo --draw, as the installed README runs it, drew nothing"
+# Into a file, the pictures are in ISO-8859-2.
+LC_ALL=C grep -q $'Po usuni\xeaciu 30:' "$work/out" || fail "list_demo --draw, as the installed README runs it, drew nothing"
 for page in 'LIST_DEMO' 'LISTS-TRACE' 'WENZEL'; do
   grep -qi "^$page(" "$work/out" || fail "man, as the installed README runs it, does not show $page"
 done
