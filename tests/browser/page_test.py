@@ -592,10 +592,8 @@ def check_recorded(driver, case, url, steps):
     driver.get(url)
 
 
-# The sheets of A4 that each program's handout may take at most (chain_demo's
-# teardown says that korzen is NULL, as the programs record through the
-# recorder).
-SHEETS = {"list_demo": 3, "chain_demo": 7, "elem_demo": 2}
+# The sheets of A4 that each program's handout may take at most (issue 29).
+SHEETS = {"list_demo": 3, "chain_demo": 6, "elem_demo": 2}
 
 
 def printed(driver, folder, name):
