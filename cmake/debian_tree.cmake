@@ -7,7 +7,8 @@
 # is a link to that of lists, as Debian's tools make it; the
 # manual pages, the changelog and every document over 4 KB are compressed,
 # as Debian policy asks; the programs lose the sections .comment and .note,
-# which say only what built them, as dh_strip removes them; and every folder
+# which say only what built them, as dh_strip removes them, and the static
+# library its debug sections besides; and every folder
 # and program is 0755, every other file 0644, whatever the umask and the
 # modes of the source files.
 if(NOT CPACK_GENERATOR STREQUAL "DEB")
@@ -44,6 +45,13 @@ foreach(component IN LISTS CPACK_COMPONENTS_ALL)
   foreach(program IN LISTS programs)
     execute_process(COMMAND "${CPACK_LISTS_OBJCOPY}" --remove-section=.comment --remove-section=.note "${program}"
       COMMAND_ERROR_IS_FATAL ANY)
+  endforeach()
+  # The static library loses its debug sections, .comment and .note, as
+  # dh_strip strips a static library (lintian: unstripped-static-library).
+  file(GLOB_RECURSE archives "${root}/lib/*.a")
+  foreach(archive IN LISTS archives)
+    execute_process(COMMAND "${CPACK_LISTS_OBJCOPY}" --strip-debug --remove-section=.comment --remove-section=.note
+      --enable-deterministic-archives "${archive}" COMMAND_ERROR_IS_FATAL ANY)
   endforeach()
   execute_process(COMMAND chmod -R u=rwX,go=rX "${CPACK_TEMPORARY_INSTALL_DIRECTORY}/${component}"
     COMMAND_ERROR_IS_FATAL ANY)

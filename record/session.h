@@ -125,8 +125,8 @@ public:
             fds[i] = -1;
             created[i] = false;
         }
-        const auto refuse = [&](std::size_t upto) {
-            for (std::size_t k = 0; k <= upto && k < outputs::size; ++k) {
+        const auto refuse = [&](std::size_t last) {
+            for (std::size_t k = 0; k <= last && k < outputs::size; ++k) {
                 if (fds[k] >= 0) {
                     ::close(fds[k]);
                     if (created[k]) {

@@ -2286,6 +2286,31 @@ void check_made(const std::string& made)
     }
 }
 
+// The clone's sources are links into the source tree: a command that writes
+// a file of the sources (--write PATH) would write the tracked file. This
+// makes each folder on PATH's way a real folder of links to what it holds,
+// PATH itself absent, so that the command, run as written, writes into the
+// clone alone. Returns the clone's top entry so made real.
+std::filesystem::path write_into_clone(const std::filesystem::path& folder, const std::filesystem::path& relative)
+{
+    std::filesystem::path at = folder;
+    for (const std::filesystem::path& part : relative) {
+        at /= part;
+        if (std::filesystem::is_symlink(at)) {
+            const std::filesystem::path target = std::filesystem::read_symlink(at);
+            std::filesystem::remove(at);
+            if (at == folder / relative || !std::filesystem::is_directory(target)) {
+                continue;
+            }
+            std::filesystem::create_directory(at);
+            for (const auto& entry : std::filesystem::directory_iterator(target)) {
+                std::filesystem::create_symlink(entry.path(), at / entry.path().filename());
+            }
+        }
+    }
+    return folder / *relative.begin();
+}
+
 TEST(docs, every_command_shown_without_output_runs_and_does_what_it_says)
 {
     if (std::string(INSTALL_LIBDIR) != "lib" || *LINK_FLAG != '\0') {
@@ -2319,9 +2344,29 @@ TEST(docs, every_command_shown_without_output_runs_and_does_what_it_says)
         }
         const std::string& command = c.command;
         const std::string folder = clone.path();
+        static const std::regex writes(R"( --write ([^ ]+))");
+        std::smatch written;
+        const bool writes_file = std::regex_search(command, written, writes);
+        std::filesystem::path made_real;
+        std::string source_before;
+        if (writes_file) {
+            made_real = write_into_clone(folder, written[1].str());
+            source_before = read_file(std::string(SOURCE_DIR) + "/" + written[1].str());
+        }
         const run_result r = run_in(folder, command);
         ASSERT_EQ(r.exit_code, 0) << r.out << r.err;
         ++run_here;
+        if (writes_file) {
+            // A PNG, made in the clone; the source tree's file untouched.
+            const std::filesystem::path file = std::filesystem::path(folder) / written[1].str();
+            ASSERT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(file))) << file;
+            EXPECT_EQ(read_file(file.string()).rfind("\x89PNG\r\n\x1a\n", 0), 0U) << file << " is not a PNG";
+            EXPECT_EQ(read_file(std::string(SOURCE_DIR) + "/" + written[1].str()), source_before)
+                << "the command wrote into the source tree";
+            std::filesystem::remove_all(made_real);
+            std::filesystem::create_directory_symlink(std::filesystem::path(SOURCE_DIR) / made_real.filename(),
+                                                      made_real);
+        }
         static const std::regex output(R"((^| )-o ([^ ]+))");
         std::smatch made;
         if (std::regex_search(command, made, output)) {

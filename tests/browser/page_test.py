@@ -7,7 +7,8 @@ Usage:
   page_test.py axe CASE [NAME=PATH...]      axe-core on one run's page: light,
                                             dark, printed
   page_test.py large page_driver=PATH       a page of 1,000 steps of 100 records:
-                                            its size and how soon it shows
+                                            its size, its first step shown
+                                            (how soon: bench/run)
   page_test.py screenshot NAME=PATH... [--write PNG]
                                             a step's screenshot against the
                                             reference (or, with --write, made
@@ -591,10 +592,8 @@ def check_recorded(driver, case, url, steps):
     driver.get(url)
 
 
-# The sheets of A4 that each program's handout may take at most (chain_demo's
-# teardown says that korzen is NULL, as the programs record through the
-# recorder).
-SHEETS = {"list_demo": 3, "chain_demo": 7, "elem_demo": 2}
+# The sheets of A4 that each program's handout may take at most (issue 29).
+SHEETS = {"list_demo": 3, "chain_demo": 6, "elem_demo": 2}
 
 
 def printed(driver, folder, name):
@@ -909,14 +908,26 @@ def check_page(case, page, lines, folder):
 
 def large(programs):
     """A page of 1,000 steps of 100 records: at most 20 MB, its first step
-    shown in under 3 s."""
+    shown, no error in the console. How soon the first step shows (under
+    3 s) is held by the benchmark, bench/run through bench/page_first_step.py
+    (bench/README.md), not here: eight tests at once make the browser's time
+    the machine's load. The 60 s here only catch a page that hangs."""
+    from selenium.common.exceptions import TimeoutException
+    from selenium.webdriver.support.ui import WebDriverWait
+
     with tempfile.TemporaryDirectory() as folder:
         page = os.path.join(folder, "large.html")
         subprocess.run([programs["page_driver"], "large", page], check=True)
         size = os.path.getsize(page)
         driver = browser(folder)
         try:
-            load(driver, "file://" + urllib.parse.quote(page))
+            try:
+                driver.set_page_load_timeout(60)
+                load(driver, "file://" + urllib.parse.quote(page))
+                WebDriverWait(driver, 60, poll_frequency=0.05).until(lambda d: d.execute_script(
+                    "var s = document.getElementById('krok-1'); return s !== null && s.offsetHeight > 0;"))
+            except TimeoutException:
+                raise Failure("the page of 1,000 steps of 100 records did not show its first step in 60 s")
             seconds = driver.execute_script("return performance.getEntriesByType('navigation')[0]"
                                             ".domContentLoadedEventEnd / 1000;")
             shown = driver.execute_script("return [document.getElementById('ktory').textContent,"
@@ -924,9 +935,8 @@ def large(programs):
             errors = console_errors(driver)
         finally:
             driver.quit()
-    print("large: %d bytes, the first step shown in %.2f s" % (size, seconds))
+    print("large: %d bytes, the first step shown in %.2f s (bench/run holds the target)" % (size, seconds))
     check(size <= 20 * 1000 * 1000, "the page of 1,000 steps of 100 records is %d bytes" % size)
-    check(seconds < 3, "the first step shows after %.2f s" % seconds)
     check(shown == ["Krok 1 z 1000", True], "the page shows %r" % shown)
     check(not errors, "the console has errors: %r" % errors)
 
