@@ -120,6 +120,28 @@ TEST(record, c_keeps_text_double_and_unsigned_values_and_a_second_list)
     }
 }
 
+// Text values that JSON must escape, and a byte that is no character, come
+// back from Python's json as they were, the byte as U+FFFD.
+TEST(record, c_keeps_text_values_that_json_escapes)
+{
+    const recorded r = run(C_LISTS, {"texts"});
+    EXPECT_EQ(r.result.exit_code, 0);
+    EXPECT_TRUE(valid(r.trace));
+    const scratch_dir dir;
+    write_file(dir.file("trace.jsonl"), r.trace);
+    run_options options;
+    options.args = {"-c",
+                    "import json, sys\n"
+                    "for line in open(sys.argv[1], encoding='utf-8'):\n"
+                    "    for record in json.loads(line).get('records', []):\n"
+                    "        print(ascii(record['value']))\n",
+                    dir.file("trace.jsonl")};
+    options.without_memcheck = true;
+    const run_result values = run_program("/usr/bin/python3", options);
+    EXPECT_EQ(values.err, "");
+    EXPECT_EQ(values.out, "'\"cytat\" i \\\\ oraz\\nnowy wiersz'\n'bajt \\ufffd, nie znak'\n");
+}
+
 TEST(record, shows_a_cycle_and_follows_it_no_further)
 {
     const recorded r = run(C_LISTS, {"cycle"}, {"LISTS_DRAW=1"});

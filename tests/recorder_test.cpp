@@ -2,6 +2,10 @@
 // the cycles, what is unreachable and freed, the account at the end, and
 // the limit of records a step.
 #include "recorder.h"
+#include "run.h"
+#include "trace.h"
+
+#include <fcntl.h>
 
 #include <gtest/gtest.h>
 
@@ -130,6 +134,36 @@ TEST(recorder, stops_a_step_at_its_limit_and_says_so)
     EXPECT_EQ(out.steps.back(), "head=1 [1:0>2+ 2:1>3+ 3:2>4+ 4:3>5+] unreachable [] freed cut");
     r.end(out, record::ending::exited, 0, 0);
     EXPECT_EQ(out.ended.substr(out.ended.size() - 11), " incomplete");
+}
+
+// A step stopped at its limit, as the trace writes it: cut, and the run
+// incomplete.
+TEST(recorder, writes_a_step_cut_at_its_limit_into_the_trace)
+{
+    std::vector<node> chain(10);
+    for (std::size_t i = 0; i < chain.size(); ++i) {
+        chain[i] = node{static_cast<int>(i), i + 1 < chain.size() ? &chain[i + 1] : nullptr};
+    }
+    const scratch_dir dir;
+    const std::string path = dir.file("trace.jsonl");
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    ASSERT_GE(fd, 0);
+    record::trace out;
+    out.begin(fd, path.c_str(), "recorder_test");
+    record::recorder r;
+    r.limit(2);
+    const record::root head[] = {{"head", chain.data()}};
+    r.step(nodes, "Krok", head, 1, out);
+    r.end(out, record::ending::exited, 0, 0);
+    EXPECT_FALSE(out.failed());
+    const std::string trace = read_file(path);
+    const std::string step = R"({"type":"step","step":1,"caption":"Krok","names":[{"name":"head","id":1}],)"
+                             R"("value_type":"int","records":[{"id":1,"value":0,"empty":false,"next":2},)"
+                             R"({"id":2,"value":1,"empty":false,"next":3}],"cycles":[],"unreachable":[],"freed":[],)"
+                             R"("allocation_failed":false,"cut":true})"
+                             "\n";
+    EXPECT_NE(trace.find("\n" + step), std::string::npos) << trace;
+    EXPECT_NE(trace.find(R"({"type":"end","status":0,"signal":null,"complete":false,)"), std::string::npos) << trace;
 }
 
 }  // namespace

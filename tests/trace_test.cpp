@@ -485,11 +485,10 @@ const std::vector<bad_trace> bad_traces = {
     {{"without_its_last_line_end"}, "}\n", "}", "the trace does not end with a line end"},
 };
 
-class refused : public ::testing::TestWithParam<bad_trace> {};
-
-TEST_P(refused, by_the_trace_check)
+// The trace of case c checked, with the stream that list_demo's standard
+// output received: refused for c's reason, or accepted when it has none.
+void expect_checked(const bad_trace& c)
 {
-    const bad_trace& c = GetParam();
     std::string text = read_file(std::string(TRACES) + "/list_demo.jsonl");
     if (!c.from.empty()) {
         const std::size_t at = text.rfind(c.from);
@@ -514,6 +513,154 @@ TEST_P(refused, by_the_trace_check)
     }
 }
 
+class refused : public ::testing::TestWithParam<bad_trace> {};
+
+TEST_P(refused, by_the_trace_check)
+{
+    expect_checked(GetParam());
+}
+
 INSTANTIATE_TEST_SUITE_P(trace, refused, ::testing::ValuesIn(bad_traces), ::testing::PrintToStringParamName());
+
+// One line of the golden trace of list_demo broken against one rule of the
+// schema: each refused by the schema itself, on its line (1 the run, 8 the
+// last step, 9 the end).
+const std::vector<bad_trace> schema_rules = {
+    {{"of_a_type_of_its_own"}, R"({"type":"run")", R"({"type":"start")", "line 1: {'type': 'start'"},
+    {{"of_another_format"},
+     R"("format":"lists-trace")",
+     R"("format":"lists-trace-1")",
+     "line 1: 'lists-trace' was expected"},
+    {{"of_another_version"}, R"("version":2)", R"("version":1)", "line 1: 2 was expected"},
+    {{"of_no_program"}, R"("program":"list_demo")", R"("program":"")", "line 1: '' is too short"},
+    {{"of_a_version_of_two_numbers"}, R"("lists":"1.0.0")", R"("lists":"1.0")", "line 1: '1.0' does not match"},
+    {{"without_the_version_of_the_programs"}, R"(,"lists":"1.0.0")", "", "line 1: 'lists' is a required property"},
+    {{"with_a_step_0"}, R"("step":1,)", R"("step":0,)", "line 2: 0 is less than the minimum of 1"},
+    {{"with_a_caption_of_null"},
+     R"("caption":"Po usunieciu 30")",
+     R"("caption":null)",
+     "line 8: None is not of type 'string'"},
+    {{"with_a_name_without_id"},
+     R"({"name":"kotwica","id":1})",
+     R"({"name":"kotwica"})",
+     "line 8: 'id' is a required property"},
+    {{"with_a_name_at_id_0"},
+     R"({"name":"kotwica","id":1})",
+     R"({"name":"kotwica","id":0})",
+     "line 8: 0 is less than the minimum of 1"},
+    {{"with_no_value_type"}, R"("value_type":"int")", R"("value_type":"")", "line 8: '' is too short"},
+    {{"with_a_next_of_0"},
+     R"("next":null}],"cycles")",
+     R"("next":0}],"cycles")",
+     "line 8: 0 is less than the minimum of 1"},
+    {{"with_a_record_of_id_0"},
+     R"("allocated":[{"id":1,)",
+     R"("allocated":[{"id":0,)",
+     "line 9: 0 is less than the minimum of 1"},
+    {{"with_a_value_true"},
+     R"("value":50,"empty":false,"next":null}],"cycles")",
+     R"("value":true,"empty":false,"next":null}],"cycles")",
+     "line 8: True is not of type 'number'"},
+    {{"with_empty_of_0"},
+     R"("empty":false,"next":null}],"cycles")",
+     R"("empty":0,"next":null}],"cycles")",
+     "line 8: 0 is not of type 'boolean'"},
+    {{"with_a_step_record_said_reachable"},
+     R"("next":null}],"cycles")",
+     R"("next":null,"reachable":true}],"cycles")",
+     "line 8: Additional properties are not allowed ('reachable' was unexpected)"},
+    {{"with_a_cycle_without_its_end"},
+     R"("cycles":[])",
+     R"("cycles":[{"from":6}])",
+     "line 8: 'to' is a required property"},
+    {{"with_an_unreachable_id_alone"},
+     R"("unreachable":[])",
+     R"("unreachable":[5])",
+     "line 8: 5 is not of type 'object'"},
+    {{"with_a_record_freed_twice"}, R"("freed":[4])", R"("freed":[4,4])", "line 8: [4, 4] has non-unique elements"},
+    {{"with_record_0_freed"}, R"("freed":[4])", R"("freed":[0])", "line 8: 0 is less than the minimum of 1"},
+    {{"with_allocation_failed_null"},
+     R"("allocation_failed":false)",
+     R"("allocation_failed":null)",
+     "line 8: None is not of type 'boolean'"},
+    {{"without_cut"}, R"(,"cut":false)", "", "line 8: 'cut' is a required property"},
+    {{"with_stdout_without_stderr"},
+     R"(,"stderr":"","stdin":"\n30")",
+     R"(,"stdin":"\n30")",
+     "line 8: 'stderr' is a dependency of 'stdout'"},
+    {{"with_stdin_without_stdout"},
+     R"("stdout":"0\n10\n20\n40\n50\n","stderr":"",)",
+     "",
+     "line 9: 'stdout' is a dependency of 'stdin'"},
+    {{"with_stdout_of_null"},
+     R"("stdout":"0\n10\n20\n40\n50\n")",
+     R"("stdout":null)",
+     "line 9: None is not of type 'string'"},
+    {{"with_stdin_past_u_00ff"}, R"("stdin":"\n30")", R"("stdin":"\n30\u0100")", R"(line 8: '\n30)"},
+    {{"with_stdin_as_utf8_text"}, R"("stdin":""})", R"("stdin":"\u00e9\ufffd"})", "line 9: '"},
+    {{"with_a_status_past_255"}, R"("status":0)", R"("status":256)", "line 9: 256 is greater than the maximum of 255"},
+    {{"with_a_negative_status"}, R"("status":0)", R"("status":-1)", "line 9: -1 is less than the minimum of 0"},
+    {{"with_signal_0"},
+     R"("status":0,"signal":null)",
+     R"("status":null,"signal":0)",
+     "line 9: 0 is less than the minimum of 1"},
+    {{"with_both_a_status_and_a_signal"}, R"("signal":null)", R"("signal":11)", "line 9: 11 is not of type 'null'"},
+    {{"with_neither_a_status_nor_a_signal"},
+     R"("status":0)",
+     R"("status":null)",
+     "line 9: None is not of type 'integer'"},
+    {{"with_complete_of_1"}, R"("complete":true)", R"("complete":1)", "line 9: 1 is not of type 'boolean'"},
+    {{"without_complete"}, R"("complete":true,)", "", "line 9: 'complete' is a required property"},
+    {{"with_an_allocated_record_not_said_reachable"},
+     R"(,"reachable":true}],"freed")",
+     R"(}],"freed")",
+     "line 9: 'reachable' is a required property"},
+    {{"with_a_negative_count_freed"}, R"("freed":1,)", R"("freed":-1,)", "line 9: -1 is less than the minimum of 0"},
+    {{"with_a_count_freed_of_a_fraction"}, R"("freed":1,)", R"("freed":1.5,)", "line 9: 1.5 is not of type 'integer'"},
+};
+
+INSTANTIATE_TEST_SUITE_P(schema, refused, ::testing::ValuesIn(schema_rules), ::testing::PrintToStringParamName());
+
+// Every byte value, as the characters U+0000 to U+00FF.
+std::string every_byte_escaped()
+{
+    static constexpr char hex[] = "0123456789abcdef";
+    std::string s;
+    for (unsigned b = 0; b < 256; ++b) {
+        s += std::string("\\u00") + hex[b >> 4U] + hex[b & 15U];
+    }
+    return s;
+}
+
+// Traces at the edges of the schema's rules, each accepted.
+const std::vector<bad_trace> schema_edges = {
+    {{"with_every_byte_value_in_stdin"}, R"("stdin":"\n30")", "\"stdin\":\"" + every_byte_escaped() + "\"", ""},
+    {{"with_stdin_of_the_bytes_80_to_ff_unescaped"}, R"("stdin":""})", "\"stdin\":\"\u0080\u00c3\u00a9\u00ff\"}", ""},
+    {{"ended_by_a_signal"}, R"("status":0,"signal":null)", R"("status":null,"signal":11)", ""},
+    {{"with_status_255"}, R"("status":0)", R"("status":255)", ""},
+    {{"with_no_name"}, R"("names":[{"name":"kotwica","id":1}])", R"("names":[])", ""},
+    {{"with_a_null_name"}, R"({"name":"kotwica","id":1})", R"({"name":"kotwica","id":1},{"name":"p","id":null})", ""},
+    {{"of_a_program_of_any_name"}, R"("program":"list_demo")", R"("program":"moj program")", ""},
+    {{"with_a_step_cut_and_incomplete"}, R"("cut":false)", R"("cut":true)", ""},
+    {{"incomplete"}, R"("complete":true)", R"("complete":false)", ""},
+    {{"with_a_cycle"}, R"("next":null}],"cycles":[])", R"("next":1}],"cycles":[{"from":6,"to":1}])", ""},
+    {{"with_values_of_every_kind"},
+     R"({"id":5,"value":40,"empty":false,"next":6},{"id":6,"value":50,"empty":false)",
+     R"({"id":5,"value":-2.5e300,"empty":false,"next":6},{"id":6,"value":"NaN","empty":false)",
+     ""},
+    {{"with_a_text_and_a_null_value"},
+     R"({"id":5,"value":40,"empty":false,"next":6},{"id":6,"value":50,"empty":false)",
+     R"({"id":5,"value":"a\"\\\n","empty":false,"next":6},{"id":6,"value":null,"empty":true)",
+     ""},
+};
+
+class accepted : public ::testing::TestWithParam<bad_trace> {};
+
+TEST_P(accepted, by_the_trace_check)
+{
+    expect_checked(GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(schema, accepted, ::testing::ValuesIn(schema_edges), ::testing::PrintToStringParamName());
 
 }  // namespace

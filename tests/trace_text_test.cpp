@@ -4,6 +4,8 @@
 #include "run.h"
 #include "trace.h"
 
+#include <fcntl.h>
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -23,6 +25,34 @@ struct text_case {
     std::string read;  // as UTF-8 text, or, for bytes, one byte a character
 };
 
+// What Python's json.loads makes of each line of the file at path, encoded
+// as `encoding`: the line's string, or the member `member` of its object.
+std::vector<std::string> decoded(const std::string& path, const char* encoding, const char* member = "")
+{
+    run_options options;
+    options.args = {"-c",
+                    "import json, sys\n"
+                    "for line in open(sys.argv[1], encoding='utf-8').read().split('\\n')[:-1]:\n"
+                    "    value = json.loads(line)\n"
+                    "    data = (value[sys.argv[3]] if sys.argv[3] else value).encode(sys.argv[2])\n"
+                    "    sys.stdout.buffer.write(b'%d\\n' % len(data) + data)\n",
+                    path, encoding, member};
+    options.without_memcheck = true;
+    const run_result r = run_program("/usr/bin/python3", options);
+    if (r.exit_code != 0) {
+        throw std::runtime_error("json could not read the texts: " + r.err);
+    }
+    // Each text as its length, a line end, and its bytes.
+    std::vector<std::string> read;
+    for (std::size_t at = 0; at < r.out.size();) {
+        const std::size_t end = r.out.find('\n', at);
+        const std::size_t length = std::stoul(r.out.substr(at, end - at));
+        read.push_back(r.out.substr(end + 1, length));
+        at = end + 1 + length;
+    }
+    return read;
+}
+
 // Writes each text with `write`, a line each, and gives back what Python's
 // json.loads makes of each line, encoded as `encoding`.
 template <class Write>
@@ -38,27 +68,7 @@ std::vector<std::string> read_back(const std::vector<text_case>& cases, Write wr
         std::fputc('\n', file);
     }
     std::fclose(file);
-    run_options options;
-    options.args = {"-c",
-                    "import json, sys\n"
-                    "for line in open(sys.argv[1], encoding='utf-8').read().split('\\n')[:-1]:\n"
-                    "    data = json.loads(line).encode(sys.argv[2])\n"
-                    "    sys.stdout.buffer.write(b'%d\\n' % len(data) + data)\n",
-                    dir.file("texts"), encoding};
-    options.without_memcheck = true;
-    const run_result r = run_program("/usr/bin/python3", options);
-    if (r.exit_code != 0) {
-        throw std::runtime_error("json could not read the texts: " + r.err);
-    }
-    // Each text as its length, a line end, and its bytes.
-    std::vector<std::string> read;
-    for (std::size_t at = 0; at < r.out.size();) {
-        const std::size_t end = r.out.find('\n', at);
-        const std::size_t length = std::stoul(r.out.substr(at, end - at));
-        read.push_back(r.out.substr(end + 1, length));
-        at = end + 1 + length;
-    }
-    return read;
+    return decoded(dir.file("texts"), encoding);
 }
 
 const std::string replacement = "\xef\xbf\xbd";  // U+FFFD
@@ -103,6 +113,29 @@ TEST(trace_text, gives_back_every_byte_value_read)
         [](std::FILE* f, const record::text& t) { record::trace_detail::byte_string(file_sink{f}, t); }, "latin-1");
     ASSERT_EQ(read.size(), 1U);
     EXPECT_EQ(read[0], every);
+}
+
+// The input that a step and the end consumed, as the trace writes their
+// lines: each byte the character of its number, not UTF-8 read as text.
+TEST(trace_text, gives_back_the_input_of_a_step_byte_for_byte)
+{
+    const std::string in = "\xc3\xa9 \xff";
+    const record::text none{"", 0};
+    const record::streams received{true, none, none, true, {in.data(), in.size()}};
+    const scratch_dir dir;
+    const std::string path = dir.file("trace.jsonl");
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    ASSERT_GE(fd, 0);
+    record::trace trace;
+    trace.begin(fd, path.c_str(), "trace_text_test");
+    trace.step(record::step{
+        1, {"Krok", 4}, {"int", 3}, nullptr, 0, {nullptr, 0}, {nullptr, 0}, nullptr, 0, false, false, received});
+    trace.end(record::end{record::ending::exited, 0, 0, 1, {nullptr, 0}, nullptr, 0, true, received});
+    ASSERT_FALSE(trace.failed());
+    // The step and the end, without the first line.
+    const std::string lines = read_file(path);
+    write_file(path, lines.substr(lines.find('\n') + 1));
+    EXPECT_EQ(decoded(path, "latin-1", "stdin"), (std::vector<std::string>{in, in}));
 }
 
 }  // namespace

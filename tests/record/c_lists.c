@@ -2,6 +2,7 @@
  * what it does is chosen by its first argument.
  *   reverse   builds 1, 2, 3 and reverses it with prev, cur and next named
  *   kinds     lists of text, double, unsigned values, a second list, NULL names
+ *   texts     text values with a quote, a backslash, a line end and a byte of no character
  *   cycle     a list whose last record links back to the first
  *   crash N   dereferences NULL after N steps (SIGSEGV)
  *   signal S  raises signal S after two steps
@@ -133,6 +134,12 @@ int main(int argc, char **argv)
         lists_step(real_type(), "Liczby", "a", &r0, "b", &apart, (char *)NULL);
         struct count c0 = {18446744073709551615UL, NULL};
         lists_step(count_type(), "Licznik", "c", &c0, (char *)NULL);
+        return 0;
+    }
+    if (strcmp(what, "texts") == 0) {
+        struct word w1 = {"bajt \xff, nie znak", NULL};
+        struct word w0 = {"\"cytat\" i \\ oraz\nnowy wiersz", &w1};
+        lists_step(word_type(), "Teksty", "head", &w0, (char *)NULL);
         return 0;
     }
     if (strcmp(what, "cycle") == 0) {
