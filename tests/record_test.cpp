@@ -109,8 +109,8 @@ TEST(record, c_keeps_text_double_and_unsigned_values_and_a_second_list)
         const char* part :
         {R"("value_type":"const char *","records":[{"id":1,"value":null,"empty":false,"next":2},{"id":2,"value":"ala")",
          R"({"name":"second","id":3},{"name":"none","id":null})", R"("value":0.1,)", R"("value":-2.5,)",
-         R"("value":"Infinity")", R"("value":18446744073709551615,)", R"("value_type":"unsigned long")",
-         R"("value_type":"double")"}) {
+         R"("value":"Infinity")", R"("value":0.30000000000000004,)", R"("value":18446744073709551615,)",
+         R"("value_type":"unsigned long")", R"("value_type":"double")"}) {
         EXPECT_TRUE(has(r.trace, part)) << part << "\n" << r.trace;
     }
 }

@@ -130,7 +130,8 @@ int main(int argc, char **argv)
         struct real r1 = {-2.5, NULL};
         struct real r0 = {0.1, &r1};
         struct real apart = {1e300 * 1e300, NULL};
-        lists_step(real_type(), "Liczby", "a", &r0, "b", &apart, (char *)NULL);
+        struct real sum = {0.1 + 0.2, NULL};
+        lists_step(real_type(), "Liczby", "a", &r0, "b", &apart, "sum", &sum, (char *)NULL);
         struct count c0 = {18446744073709551615UL, NULL};
         lists_step(count_type(), "Licznik", "c", &c0, (char *)NULL);
         return 0;
