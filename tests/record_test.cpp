@@ -153,6 +153,15 @@ TEST(record, cpp_forms_read_the_delivered_classes_and_any_class)
         << c.trace;
 }
 
+TEST(record, cpp_form_reads_the_records_as_the_first_name_that_holds_a_value)
+{
+    const recorded r = run(CPP_LISTS, {"mixed"});
+    EXPECT_TRUE(valid(r.trace));
+    EXPECT_TRUE(has(r.trace, R"("value_type":"int","records":[{"id":1,"value":1,"empty":false,"next":2},)"
+                             R"({"id":2,"value":2,"empty":false,"next":null}])"))
+        << r.trace;
+}
+
 TEST(record, without_a_variable_writes_nothing_of_its_own)
 {
     const recorded plain = run(C_LISTS, {"reverse"}, {}, false);
