@@ -162,6 +162,15 @@ TEST(record, cpp_form_reads_the_records_as_the_first_name_that_holds_a_value)
         << r.trace;
 }
 
+TEST(record, a_step_takes_64_names)
+{
+    const recorded r = run(C_LISTS, {"names"}, {"LISTS_DRAW=1"});
+    EXPECT_EQ(r.result.exit_code, 0);
+    EXPECT_TRUE(valid(r.trace));
+    EXPECT_TRUE(has(r.trace, R"({"name":"h7","id":null},{"name":"last","id":1}],)")) << r.trace;
+    EXPECT_TRUE(has(r.result.err, "Wiele nazw:\nlast\n+----+------+\n| 64 | NULL |\n")) << r.result.err;
+}
+
 TEST(record, without_a_variable_writes_nothing_of_its_own)
 {
     const recorded plain = run(C_LISTS, {"reverse"}, {}, false);

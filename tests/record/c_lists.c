@@ -7,7 +7,8 @@
  *   signal S  raises signal S after two steps
  *   handler   installs a SIGTERM handler of its own after one step, then raises SIGTERM
  *   quit      calls _exit(3) after two steps
- *   leak      allocates and frees as reverse does, recording each step */
+ *   leak      allocates and frees as reverse does, recording each step
+ *   names     one step of 64 names: 63 NULL, the last at a record */
 #include <lists/record.h>
 
 #include <signal.h>
@@ -112,6 +113,13 @@ static void own_handler(int signal)
     (void)!write(2, said, sizeof said - 1);
 }
 
+/* Eight names, all NULL, called PREFIX1 to PREFIX8. */
+#define NULLS8(prefix)                                                                           \
+    prefix "1", (struct node *)NULL, prefix "2", (struct node *)NULL, prefix "3",                \
+        (struct node *)NULL, prefix "4", (struct node *)NULL, prefix "5", (struct node *)NULL,   \
+        prefix "6", (struct node *)NULL, prefix "7", (struct node *)NULL, prefix "8",            \
+        (struct node *)NULL
+
 int main(int argc, char **argv)
 {
     const char *what = argc > 1 ? argv[1] : "reverse";
@@ -170,6 +178,15 @@ int main(int argc, char **argv)
         lists_step(node_type(), "Dwa", "head", head, (char *)NULL);
         raise(SIGTERM);
         return handled ? 5 : 6;
+    }
+    if (strcmp(what, "names") == 0) {
+        struct node last = {64, NULL};
+        lists_step(node_type(), "Wiele nazw", NULLS8("a"), NULLS8("b"), NULLS8("c"), NULLS8("d"),
+                   NULLS8("e"), NULLS8("f"), NULLS8("g"), "h1", (struct node *)NULL, "h2",
+                   (struct node *)NULL, "h3", (struct node *)NULL, "h4", (struct node *)NULL, "h5",
+                   (struct node *)NULL, "h6", (struct node *)NULL, "h7", (struct node *)NULL, "last",
+                   &last, (char *)NULL);
+        return 0;
     }
     if (strcmp(what, "quit") == 0) {
         struct node *head = built();
