@@ -171,6 +171,18 @@ TEST(record, a_step_takes_64_names)
     EXPECT_TRUE(has(r.result.err, "Wiele nazw:\nlast\n+----+------+\n| 64 | NULL |\n")) << r.result.err;
 }
 
+TEST(record, shows_a_ring_that_no_name_reaches_as_unreachable)
+{
+    const recorded r = run(C_LISTS, {"ring"});
+    EXPECT_EQ(r.result.exit_code, 0);
+    EXPECT_TRUE(valid(r.trace));
+    EXPECT_TRUE(has(r.trace,
+                    R"("caption":"Bez niego","names":[{"name":"head","id":null}],"value_type":"int",)"
+                    R"("records":[],"cycles":[],"unreachable":[{"id":1,"value":1,"empty":false,"next":2},)"
+                    R"({"id":2,"value":2,"empty":false,"next":3},{"id":3,"value":3,"empty":false,"next":1}],)"))
+        << r.trace;
+}
+
 TEST(record, without_a_variable_writes_nothing_of_its_own)
 {
     const recorded plain = run(C_LISTS, {"reverse"}, {}, false);

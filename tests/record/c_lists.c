@@ -8,7 +8,8 @@
  *   handler   installs a SIGTERM handler of its own after one step, then raises SIGTERM
  *   quit      calls _exit(3) after two steps
  *   leak      allocates and frees as reverse does, recording each step
- *   names     one step of 64 names: 63 NULL, the last at a record */
+ *   names     one step of 64 names: 63 NULL, the last at a record
+ *   ring      a ring of three records named, then no longer reached */
 #include <lists/record.h>
 
 #include <signal.h>
@@ -186,6 +187,15 @@ int main(int argc, char **argv)
                    (struct node *)NULL, "h3", (struct node *)NULL, "h4", (struct node *)NULL, "h5",
                    (struct node *)NULL, "h6", (struct node *)NULL, "h7", (struct node *)NULL, "last",
                    &last, (char *)NULL);
+        return 0;
+    }
+    if (strcmp(what, "ring") == 0) {
+        struct node c = {3, NULL};
+        struct node b = {2, &c};
+        struct node a = {1, &b};
+        c.next = &a;
+        lists_step(node_type(), "Pierscien", "head", &a, (char *)NULL);
+        lists_step(node_type(), "Bez niego", "head", (struct node *)NULL, (char *)NULL);
         return 0;
     }
     if (strcmp(what, "quit") == 0) {
