@@ -252,6 +252,19 @@ TEST(record, the_programs_own_handler_still_runs)
     EXPECT_TRUE(has(r.trace, R"("signal":15)")) << r.trace;
 }
 
+TEST(record, a_handler_that_calls_exit_leaves_one_end)
+{
+    const scratch_dir dir;
+    const recorded r = run(C_LISTS, {"exiting"}, {"LISTS_PAGE=" + dir.file("run.html")});
+    EXPECT_EQ(r.result.exit_code, 3);
+    EXPECT_EQ(r.result.err, "") << "the run is not ended a second time at exit";
+    EXPECT_TRUE(valid(r.trace));
+    EXPECT_EQ(lines(r.trace), 4U) << r.trace;
+    EXPECT_TRUE(has(r.trace, R"({"type":"end","status":null,"signal":15,)")) << r.trace;
+    const std::string page = read_file(dir.file("run.html"));
+    EXPECT_EQ(page.find("</html>"), page.size() - 8) << page;
+}
+
 TEST(record, exit_without_its_end_leaves_whole_lines)
 {
     const recorded r = run(C_LISTS, {"quit"});

@@ -9,7 +9,8 @@
  *   quit      calls _exit(3) after two steps
  *   leak      allocates and frees as reverse does, recording each step
  *   names     one step of 64 names: 63 NULL, the last at a record
- *   ring      a ring of three records named, then no longer reached */
+ *   ring      a ring of three records named, then no longer reached
+ *   exiting   a SIGTERM handler of its own that calls exit(3), then raises SIGTERM */
 #include <lists/record.h>
 
 #include <signal.h>
@@ -114,6 +115,12 @@ static void own_handler(int signal)
     (void)!write(2, said, sizeof said - 1);
 }
 
+static void exiting_handler(int signal)
+{
+    (void)signal;
+    exit(3);
+}
+
 /* Eight names, all NULL, called PREFIX1 to PREFIX8. */
 #define NULLS8(prefix)                                                                           \
     prefix "1", (struct node *)NULL, prefix "2", (struct node *)NULL, prefix "3",                \
@@ -197,6 +204,14 @@ int main(int argc, char **argv)
         lists_step(node_type(), "Pierscien", "head", &a, (char *)NULL);
         lists_step(node_type(), "Bez niego", "head", (struct node *)NULL, (char *)NULL);
         return 0;
+    }
+    if (strcmp(what, "exiting") == 0) {
+        struct node *head = push(NULL, 1);
+        lists_step(node_type(), "Jeden", "head", head, (char *)NULL);
+        signal(SIGTERM, exiting_handler);
+        lists_step(node_type(), "Dwa", "head", head, (char *)NULL);
+        raise(SIGTERM);
+        return 6;
     }
     if (strcmp(what, "quit") == 0) {
         struct node *head = built();
