@@ -265,6 +265,15 @@ TEST(record, a_handler_that_calls_exit_leaves_one_end)
     EXPECT_EQ(page.find("</html>"), page.size() - 8) << page;
 }
 
+TEST(record, leaves_a_signal_that_the_program_ignores_to_it)
+{
+    const recorded r = run(C_LISTS, {"ignored"});
+    EXPECT_EQ(r.result.signal, 0);
+    EXPECT_EQ(r.result.exit_code, 0) << "the write to a closed pipe fails with EPIPE";
+    EXPECT_TRUE(valid(r.trace));
+    EXPECT_TRUE(has(r.trace, R"({"type":"end","status":0,"signal":null,)")) << r.trace;
+}
+
 TEST(record, exit_without_its_end_leaves_whole_lines)
 {
     const recorded r = run(C_LISTS, {"quit"});

@@ -10,9 +10,11 @@
  *   leak      allocates and frees as reverse does, recording each step
  *   names     one step of 64 names: 63 NULL, the last at a record
  *   ring      a ring of three records named, then no longer reached
- *   exiting   a SIGTERM handler of its own that calls exit(3), then raises SIGTERM */
+ *   exiting   a SIGTERM handler of its own that calls exit(3), then raises SIGTERM
+ *   ignored   ignores SIGPIPE, records a step, then writes to a closed pipe */
 #include <lists/record.h>
 
+#include <errno.h>
 #include <signal.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -212,6 +214,20 @@ int main(int argc, char **argv)
         lists_step(node_type(), "Dwa", "head", head, (char *)NULL);
         raise(SIGTERM);
         return 6;
+    }
+    if (strcmp(what, "ignored") == 0) {
+        signal(SIGPIPE, SIG_IGN);
+        struct node one = {1, NULL};
+        lists_step(node_type(), "Jeden", "head", &one, (char *)NULL);
+        int ends[2];
+        if (pipe(ends) != 0) {
+            return 4;
+        }
+        close(ends[0]);
+        const ssize_t written = write(ends[1], "x", 1);
+        const int failure = errno;
+        lists_step(node_type(), "Po zapisie", "head", &one, (char *)NULL);
+        return written < 0 && failure == EPIPE ? 0 : 5;
     }
     if (strcmp(what, "quit") == 0) {
         struct node *head = built();
