@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <csignal>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -272,6 +273,16 @@ TEST(record, leaves_a_signal_that_the_program_ignores_to_it)
     EXPECT_EQ(r.result.exit_code, 0) << "the write to a closed pipe fails with EPIPE";
     EXPECT_TRUE(valid(r.trace));
     EXPECT_TRUE(has(r.trace, R"({"type":"end","status":0,"signal":null,)")) << r.trace;
+}
+
+TEST(record, without_a_variable_reads_the_environment_once)
+{
+    const scratch_dir dir;
+    const recorded r = run(C_LISTS, {"later", dir.file("trace.jsonl")}, {}, false);
+    EXPECT_EQ(r.result.exit_code, 0);
+    EXPECT_EQ(r.result.err, "");
+    EXPECT_FALSE(std::filesystem::exists(dir.file("trace.jsonl")))
+        << "a variable set after the first step starts nothing";
 }
 
 TEST(record, exit_without_its_end_leaves_whole_lines)

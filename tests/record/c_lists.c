@@ -11,7 +11,10 @@
  *   names     one step of 64 names: 63 NULL, the last at a record
  *   ring      a ring of three records named, then no longer reached
  *   exiting   a SIGTERM handler of its own that calls exit(3), then raises SIGTERM
- *   ignored   ignores SIGPIPE, records a step, then writes to a closed pipe */
+ *   ignored   ignores SIGPIPE, records a step, then writes to a closed pipe
+ *   later F   records a step, sets LISTS_TRACE=F, records another */
+#define _POSIX_C_SOURCE 200809L /* setenv */
+
 #include <lists/record.h>
 
 #include <errno.h>
@@ -228,6 +231,15 @@ int main(int argc, char **argv)
         const int failure = errno;
         lists_step(node_type(), "Po zapisie", "head", &one, (char *)NULL);
         return written < 0 && failure == EPIPE ? 0 : 5;
+    }
+    if (strcmp(what, "later") == 0 && argc > 2) {
+        struct node one = {1, NULL};
+        lists_step(node_type(), "Jeden", "head", &one, (char *)NULL);
+        if (setenv("LISTS_TRACE", argv[2], 1) != 0) {
+            return 4;
+        }
+        lists_step(node_type(), "Dwa", "head", &one, (char *)NULL);
+        return 0;
     }
     if (strcmp(what, "quit") == 0) {
         struct node *head = built();
