@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <csignal>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -114,8 +115,8 @@ TEST(record, c_keeps_text_double_and_unsigned_values_and_a_second_list)
         const char* part :
         {R"("value_type":"const char *","records":[{"id":1,"value":null,"empty":false,"next":2},{"id":2,"value":"ala")",
          R"({"name":"second","id":3},{"name":"none","id":null})", R"("value":0.1,)", R"("value":-2.5,)",
-         R"("value":"Infinity")", R"("value":18446744073709551615,)", R"("value_type":"unsigned long")",
-         R"("value_type":"double")"}) {
+         R"("value":"Infinity")", R"("value":0.30000000000000004,)", R"("value":18446744073709551615,)",
+         R"("value_type":"unsigned long")", R"("value_type":"double")"}) {
         EXPECT_TRUE(has(r.trace, part)) << part << "\n" << r.trace;
     }
 }
@@ -178,6 +179,36 @@ TEST(record, cpp_forms_read_the_delivered_classes_and_any_class)
     EXPECT_TRUE(valid(c.trace));
     EXPECT_TRUE(has(c.trace, R"("value_type":"unsigned int","records":[{"id":1,"value":5,"empty":false,"next":2},)"))
         << c.trace;
+}
+
+TEST(record, cpp_form_reads_the_records_as_the_first_name_that_holds_a_value)
+{
+    const recorded r = run(CPP_LISTS, {"mixed"});
+    EXPECT_TRUE(valid(r.trace));
+    EXPECT_TRUE(has(r.trace, R"("value_type":"int","records":[{"id":1,"value":1,"empty":false,"next":2},)"
+                             R"({"id":2,"value":2,"empty":false,"next":null}])"))
+        << r.trace;
+}
+
+TEST(record, a_step_takes_64_names)
+{
+    const recorded r = run(C_LISTS, {"names"}, {"LISTS_DRAW=1"});
+    EXPECT_EQ(r.result.exit_code, 0);
+    EXPECT_TRUE(valid(r.trace));
+    EXPECT_TRUE(has(r.trace, R"({"name":"h7","id":null},{"name":"last","id":1}],)")) << r.trace;
+    EXPECT_TRUE(has(r.result.err, "Wiele nazw:\nlast\n+----+------+\n| 64 | NULL |\n")) << r.result.err;
+}
+
+TEST(record, shows_a_ring_that_no_name_reaches_as_unreachable)
+{
+    const recorded r = run(C_LISTS, {"ring"});
+    EXPECT_EQ(r.result.exit_code, 0);
+    EXPECT_TRUE(valid(r.trace));
+    EXPECT_TRUE(has(r.trace,
+                    R"("caption":"Bez niego","names":[{"name":"head","id":null}],"value_type":"int",)"
+                    R"("records":[],"cycles":[],"unreachable":[{"id":1,"value":1,"empty":false,"next":2},)"
+                    R"({"id":2,"value":2,"empty":false,"next":3},{"id":3,"value":3,"empty":false,"next":1}],)"))
+        << r.trace;
 }
 
 TEST(record, without_a_variable_writes_nothing_of_its_own)
@@ -247,6 +278,38 @@ TEST(record, the_programs_own_handler_still_runs)
     EXPECT_EQ(r.result.signal, SIGTERM);
     EXPECT_TRUE(valid(r.trace));
     EXPECT_TRUE(has(r.trace, R"("signal":15)")) << r.trace;
+}
+
+TEST(record, a_handler_that_calls_exit_leaves_one_end)
+{
+    const scratch_dir dir;
+    const recorded r = run(C_LISTS, {"exiting"}, {"LISTS_PAGE=" + dir.file("run.html")});
+    EXPECT_EQ(r.result.exit_code, 3);
+    EXPECT_EQ(r.result.err, "") << "the run is not ended a second time at exit";
+    EXPECT_TRUE(valid(r.trace));
+    EXPECT_EQ(lines(r.trace), 4U) << r.trace;
+    EXPECT_TRUE(has(r.trace, R"({"type":"end","status":null,"signal":15,)")) << r.trace;
+    const std::string page = read_file(dir.file("run.html"));
+    EXPECT_EQ(page.find("</html>"), page.size() - 8) << page;
+}
+
+TEST(record, leaves_a_signal_that_the_program_ignores_to_it)
+{
+    const recorded r = run(C_LISTS, {"ignored"});
+    EXPECT_EQ(r.result.signal, 0);
+    EXPECT_EQ(r.result.exit_code, 0) << "the write to a closed pipe fails with EPIPE";
+    EXPECT_TRUE(valid(r.trace));
+    EXPECT_TRUE(has(r.trace, R"({"type":"end","status":0,"signal":null,)")) << r.trace;
+}
+
+TEST(record, without_a_variable_reads_the_environment_once)
+{
+    const scratch_dir dir;
+    const recorded r = run(C_LISTS, {"later", dir.file("trace.jsonl")}, {}, false);
+    EXPECT_EQ(r.result.exit_code, 0);
+    EXPECT_EQ(r.result.err, "");
+    EXPECT_FALSE(std::filesystem::exists(dir.file("trace.jsonl")))
+        << "a variable set after the first step starts nothing";
 }
 
 TEST(record, exit_without_its_end_leaves_whole_lines)

@@ -8,9 +8,17 @@
  *   signal S  raises signal S after two steps
  *   handler   installs a SIGTERM handler of its own after one step, then raises SIGTERM
  *   quit      calls _exit(3) after two steps
- *   leak      allocates and frees as reverse does, recording each step */
+ *   leak      allocates and frees as reverse does, recording each step
+ *   names     one step of 64 names: 63 NULL, the last at a record
+ *   ring      a ring of three records named, then no longer reached
+ *   exiting   a SIGTERM handler of its own that calls exit(3), then raises SIGTERM
+ *   ignored   ignores SIGPIPE, records a step, then writes to a closed pipe
+ *   later F   records a step, sets LISTS_TRACE=F, records another */
+#define _POSIX_C_SOURCE 200809L /* setenv */
+
 #include <lists/record.h>
 
+#include <errno.h>
 #include <signal.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -113,6 +121,19 @@ static void own_handler(int signal)
     (void)!write(2, said, sizeof said - 1);
 }
 
+static void exiting_handler(int signal)
+{
+    (void)signal;
+    exit(3);
+}
+
+/* Eight names, all NULL, called PREFIX1 to PREFIX8. */
+#define NULLS8(prefix)                                                                           \
+    prefix "1", (struct node *)NULL, prefix "2", (struct node *)NULL, prefix "3",                \
+        (struct node *)NULL, prefix "4", (struct node *)NULL, prefix "5", (struct node *)NULL,   \
+        prefix "6", (struct node *)NULL, prefix "7", (struct node *)NULL, prefix "8",            \
+        (struct node *)NULL
+
 int main(int argc, char **argv)
 {
     const char *what = argc > 1 ? argv[1] : "reverse";
@@ -131,7 +152,8 @@ int main(int argc, char **argv)
         struct real r1 = {-2.5, NULL};
         struct real r0 = {0.1, &r1};
         struct real apart = {1e300 * 1e300, NULL};
-        lists_step(real_type(), "Liczby", "a", &r0, "b", &apart, (char *)NULL);
+        struct real sum = {0.1 + 0.2, NULL};
+        lists_step(real_type(), "Liczby", "a", &r0, "b", &apart, "sum", &sum, (char *)NULL);
         struct count c0 = {18446744073709551615UL, NULL};
         lists_step(count_type(), "Licznik", "c", &c0, (char *)NULL);
         return 0;
@@ -176,6 +198,55 @@ int main(int argc, char **argv)
         lists_step(node_type(), "Dwa", "head", head, (char *)NULL);
         raise(SIGTERM);
         return handled ? 5 : 6;
+    }
+    if (strcmp(what, "names") == 0) {
+        struct node last = {64, NULL};
+        lists_step(node_type(), "Wiele nazw", NULLS8("a"), NULLS8("b"), NULLS8("c"), NULLS8("d"),
+                   NULLS8("e"), NULLS8("f"), NULLS8("g"), "h1", (struct node *)NULL, "h2",
+                   (struct node *)NULL, "h3", (struct node *)NULL, "h4", (struct node *)NULL, "h5",
+                   (struct node *)NULL, "h6", (struct node *)NULL, "h7", (struct node *)NULL, "last",
+                   &last, (char *)NULL);
+        return 0;
+    }
+    if (strcmp(what, "ring") == 0) {
+        struct node c = {3, NULL};
+        struct node b = {2, &c};
+        struct node a = {1, &b};
+        c.next = &a;
+        lists_step(node_type(), "Pierscien", "head", &a, (char *)NULL);
+        lists_step(node_type(), "Bez niego", "head", (struct node *)NULL, (char *)NULL);
+        return 0;
+    }
+    if (strcmp(what, "exiting") == 0) {
+        struct node *head = push(NULL, 1);
+        lists_step(node_type(), "Jeden", "head", head, (char *)NULL);
+        signal(SIGTERM, exiting_handler);
+        lists_step(node_type(), "Dwa", "head", head, (char *)NULL);
+        raise(SIGTERM);
+        return 6;
+    }
+    if (strcmp(what, "ignored") == 0) {
+        signal(SIGPIPE, SIG_IGN);
+        struct node one = {1, NULL};
+        lists_step(node_type(), "Jeden", "head", &one, (char *)NULL);
+        int ends[2];
+        if (pipe(ends) != 0) {
+            return 4;
+        }
+        close(ends[0]);
+        const ssize_t written = write(ends[1], "x", 1);
+        const int failure = errno;
+        lists_step(node_type(), "Po zapisie", "head", &one, (char *)NULL);
+        return written < 0 && failure == EPIPE ? 0 : 5;
+    }
+    if (strcmp(what, "later") == 0 && argc > 2) {
+        struct node one = {1, NULL};
+        lists_step(node_type(), "Jeden", "head", &one, (char *)NULL);
+        if (setenv("LISTS_TRACE", argv[2], 1) != 0) {
+            return 4;
+        }
+        lists_step(node_type(), "Dwa", "head", &one, (char *)NULL);
+        return 0;
     }
     if (strcmp(what, "quit") == 0) {
         struct node *head = built();

@@ -2,7 +2,7 @@
 // forms of lists/record.h: the delivered classes by their accessors, a class
 // of its own by pointers to members and to accessors. What it does is
 // chosen by its first argument: elem, wenzel, members, macro (LISTS_TYPE in
-// C++).
+// C++), mixed (a name of class elem before one of class elem_int).
 #include "elem.h"
 #include "elem_int.h"
 #include "wenzel.h"
@@ -46,6 +46,16 @@ int main(int argc, char** argv)
             lists::step("Po wstawieniu", {{"head", head}, {"p", p}});
         }
         lists::step("Bez p", {{"head", head}, {"p", nullptr}});
+        return 0;
+    }
+    if (std::strcmp(what, "mixed") == 0) {
+        elem_int head;
+        head.setval(1);
+        elem_int second;
+        second.setval(2);
+        head.insert_after(&second);
+        const elem* first = &head;
+        lists::step("Mieszane", {{"first", first}, {"second", &second}});
         return 0;
     }
     if (std::strcmp(what, "wenzel") == 0) {
