@@ -537,7 +537,7 @@ const std::vector<bad_trace> schema_rules = {
     {{"without_the_version_of_the_programs"}, R"(,"lists":"1.0.0")", "", "line 1: 'lists' is a required property"},
     {{"with_a_step_0"}, R"("step":1,)", R"("step":0,)", "line 2: 0 is less than the minimum of 1"},
     {{"with_a_caption_of_null"},
-     R"("caption":"Po usunieciu 30")",
+     R"("caption":"Po usunięciu 30")",
      R"("caption":null)",
      "line 8: None is not of type 'string'"},
     {{"with_a_name_without_id"},
