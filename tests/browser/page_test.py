@@ -12,10 +12,12 @@ Usage:
                                             a step's screenshot against the
                                             reference (or, with --write, made
                                             anew into PNG)
-  page_test.py signals|cycle|keys|marks NAME=PATH...
+  page_test.py signals|cycle|keys|marks|account|policy|contents NAME=PATH...
                                             the signals said, a cycle's arrow
                                             back, the keys left to the browser,
-                                            a new record's thick box
+                                            the marks of new and unreachable
+                                            records, the account's leaks, the
+                                            page's policy, its contents
 
 CASE names a run of the table RUNS; NAME=PATH gives the path of a program
 (list_demo, list_demo_checked, ...) or of page_driver. Exits 77 (skipped)
@@ -1211,15 +1213,20 @@ def keys(programs):
 
 def marks(programs):
     """A record new in the step has a thicker box than the others, of the
-    same colour (not by colour alone), on the page light and dark and in
-    the picture saved."""
+    same colour (not by colour alone), and one that nothing reaches a dashed
+    box, on the page light and dark and in the picture saved."""
     from selenium.webdriver.common.by import By
 
     measure = ("const svg = document.querySelector(arguments[0]);"
                "const style = e => getComputedStyle(e);"
                "const fresh = svg.querySelector('rect.nowy'), plain = svg.querySelector('.osiagalne rect:not(.nowy)');"
                "return [parseFloat(style(fresh).strokeWidth), parseFloat(style(plain).strokeWidth),"
-               " style(fresh).stroke, style(plain).stroke];")
+               " style(fresh).stroke, style(plain).stroke, style(plain).strokeDasharray,"
+               " Array.from(svg.querySelectorAll('.nieosiagalne rect')).map(r => style(r).strokeDasharray)];")
+
+    def dashed(got, where):
+        check(got[4] == "none" and len(got[5]) == 3 and all(d not in ("none", "") for d in got[5]),
+              "%s: the unreachable records are drawn %r, a reached one %r" % (where, got[5], got[4]))
     with tempfile.TemporaryDirectory() as folder:
         page, _ = make_page("edges", programs, folder)
         driver = browser(folder)
@@ -1231,6 +1238,7 @@ def marks(programs):
                 got = driver.execute_script(measure, "#krok-2 svg.obraz")
                 check(got[0] >= 2 * got[1] and got[2] == got[3],
                       "%s: the new record's box is %g wide in %s, another's %g in %s" % (scheme, got[0], got[2], got[1], got[3]))
+                dashed(got, scheme)
             driver.execute_cdp_cmd("Emulation.setEmulatedMedia", {"features": []})
             href = driver.find_element(By.CSS_SELECTOR, "#krok-2 a.pobierz").get_attribute("href")
             driver.get(href)
@@ -1238,11 +1246,82 @@ def marks(programs):
             check(got[0] >= 2 * got[1] and got[2] == got[3],
                   "the saved picture: the new record's box is %g wide in %s, another's %g in %s"
                   % (got[0], got[2], got[1], got[3]))
+            dashed(got, "the saved picture")
         finally:
             driver.quit()
 
 
-NETS = {"signals": signals, "cycle": cycle, "keys": keys, "marks": marks}
+def account(programs):
+    """The account at exit of a real run that leaves its records leaked
+    (elem_demo) and of one that leaves them reachable (page_driver's traced
+    run): each record's row says which, as the trace of the same run has
+    it."""
+    from selenium.webdriver.common.by import By
+
+    kinds = set()
+    with tempfile.TemporaryDirectory() as folder:
+        driver = browser(folder)
+        try:
+            for case in ("elem_demo", "traced"):
+                page, lines = make_page(case, programs, folder)
+                allocated = [line for line in lines if line["type"] == "end"][0]["allocated"]
+                kinds |= {r["reachable"] for r in allocated}
+                load(driver, page_url(page) + "#koniec")
+                rows = [(int(r.get_attribute("data-id")),
+                         r.find_elements(By.TAG_NAME, "td")[-1].get_attribute("textContent"))
+                        for r in driver.find_elements(By.CSS_SELECTOR, "#koniec tr[data-id]")]
+                want = [(r["id"], "tak" if r["reachable"] else "nie (wyciek)") for r in allocated]
+                check(rows == want, "%s, koniec: the records said %r, the trace %r" % (case, rows, want))
+        finally:
+            driver.quit()
+    check(kinds == {True, False}, "the runs leave no records of both kinds")
+
+
+def policy(programs):
+    """The page's own policy refuses what is not in it: an image, a script
+    and a request from any address (the page's own pictures are data:)."""
+    with tempfile.TemporaryDirectory() as folder:
+        page, _ = make_page("list_demo", programs, folder)
+        driver = browser(folder)
+        try:
+            load(driver, page_url(page))
+            blocked = driver.execute_async_script(
+                "const done = arguments[arguments.length - 1], seen = [];"
+                "document.addEventListener('securitypolicyviolation', e => seen.push(e.effectiveDirective + ' ' + e.blockedURI));"
+                "for (const src of ['https://example.org/a.png', 'http://example.org/b.png', 'file:///etc/c.png']) {"
+                " const i = new Image(); i.src = src; document.body.appendChild(i); }"
+                "const s = document.createElement('script'); s.src = 'https://example.org/d.js'; document.body.appendChild(s);"
+                "fetch('https://example.org/e').catch(() => {});"
+                "setTimeout(() => done(seen.sort()), 500);")
+        finally:
+            driver.quit()
+    want = ["connect-src https://example.org/e", "img-src file", "img-src http://example.org/b.png",
+            "img-src https://example.org/a.png", "script-src-elem https://example.org/d.js"]
+    check(blocked == want, "the page's policy refuses %r, not %r" % (blocked, want))
+
+
+def contents(programs):
+    """The contents list every step in order, each by its number and
+    caption, then the account at exit."""
+    from selenium.webdriver.common.by import By
+
+    with tempfile.TemporaryDirectory() as folder:
+        page, lines = make_page("list_demo", programs, folder)
+        captions = [line["caption"] for line in lines if line["type"] == "step"]
+        driver = browser(folder)
+        try:
+            load(driver, page_url(page))
+            entries = [(a.get_attribute("hash"), a.get_attribute("textContent"))
+                       for a in driver.find_elements(By.CSS_SELECTOR, ".spis ul a")]
+        finally:
+            driver.quit()
+    want = [("#krok-%d" % (i + 1), "Krok %d: %s" % (i + 1, c)) for i, c in enumerate(captions)]
+    check(entries[:-1] == want and entries[-1][0] == "#koniec",
+          "the contents list %r, not the steps %r and then the account" % (entries, want))
+
+
+NETS = {"signals": signals, "cycle": cycle, "keys": keys, "marks": marks, "account": account, "policy": policy,
+        "contents": contents}
 
 def main():
     tools()
