@@ -13,6 +13,12 @@ Usage:
                                             a step's screenshot against the
                                             reference (or, with --write, made
                                             anew into PNG)
+  page_test.py signals|cycle|keys|marks|account|policy|contents NAME=PATH...
+                                            the signals said, a cycle's arrow
+                                            back, the keys left to the browser,
+                                            the marks of new and unreachable
+                                            records, the account's leaks, the
+                                            page's policy, its contents
 
 CASE names a run of the table RUNS; NAME=PATH gives the path of a program
 (list_demo, list_demo_checked, ...) or of page_driver. Exits 77 (skipped)
@@ -1072,6 +1078,261 @@ def screenshot(programs, write):
         check(inked >= 0.9 * (right - left), "a box's top line is not drawn at x=%d..%d" % (left, right))
 
 
+# How the page says each signal that lists-record catches: its name (as the
+# system names it) and what it means.
+SIGNAL_MEANINGS = {"SIGSEGV": "naruszenie ochrony pamięci", "SIGBUS": "błąd dostępu do pamięci",
+                   "SIGFPE": "błąd arytmetyczny", "SIGILL": "niedozwolona instrukcja",
+                   "SIGABRT": "przerwanie przez abort()", "SIGINT": "przerwanie z klawiatury",
+                   "SIGTERM": "prośba o zakończenie", "SIGHUP": "zerwane połączenie z terminalem",
+                   "SIGPIPE": "zapis do potoku bez czytelnika"}
+
+
+def page_url(page):
+    return "file://" + urllib.parse.quote(os.path.abspath(page))
+
+
+def signals(programs):
+    """A program of a user's own (c_lists) stopped by each signal that the
+    library catches, raised after two steps, and one that dereferences NULL:
+    the page says the signal's number, its name and what it means."""
+    import signal as signal_module
+
+    runs = [(["signal", str(int(getattr(signal_module, name)))], name) for name in SIGNAL_MEANINGS]
+    runs.append((["crash", "2"], "SIGSEGV"))
+    with tempfile.TemporaryDirectory() as folder:
+        driver = browser(folder)
+        try:
+            for args, name in runs:
+                number = int(getattr(signal_module, name))
+                page = os.path.join(folder, "%s.html" % "-".join(args))
+                env = {k: v for k, v in os.environ.items() if not k.startswith("LISTS_")}
+                env.update(LISTS_PAGE=page, ASAN_OPTIONS="detect_leaks=0:handle_segv=0:handle_sigbus=0:"
+                           "handle_sigfpe=0:handle_sigill=0:handle_abort=0")
+                run = subprocess.run([programs["c_lists"], *args], stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                                     env=env)
+                check(run.returncode == -number, "c_lists %s ended with %d, not by %s" % (" ".join(args), run.returncode,
+                                                                                       name))
+                load(driver, page_url(page) + "#koniec")
+                end = text_of(driver, "#koniec")
+                said = "Przebieg przerwał sygnał %d (%s, %s)." % (number, name, SIGNAL_MEANINGS[name])
+                check(said in end, "c_lists %s: the page does not say %r: %r" % (" ".join(args), said, end[:300]))
+        finally:
+            driver.quit()
+
+
+def arrow_tip(d):
+    """Where an SVG path of M/m, H/h, V/v, L/l commands stands when its
+    arrowhead (the first relative move after the start) begins."""
+    x = y = 0.0
+    moves = 0
+    for command, numbers in re.findall(r"([MmHhVvLl])([^MmHhVvLl]*)", d):
+        values = [float(v) for v in re.findall(r"-?\d+(?:\.\d+)?", numbers)]
+        if command in "Mm":
+            moves += 1
+            if moves > 1:
+                return x, y
+        pairs = command in "MmLl"
+        for i in range(0, len(values), 2 if pairs else 1):
+            if command == "M" or command == "L":
+                x, y = values[i], values[i + 1]
+            elif command == "m" or command == "l":
+                x, y = x + values[i], y + values[i + 1]
+            elif command == "H":
+                x = values[i]
+            elif command == "h":
+                x += values[i]
+            elif command == "V":
+                y = values[i]
+            else:
+                y += values[i]
+    return x, y
+
+
+def cycle(programs):
+    """A list whose last record links back to its first, in two steps (the
+    link made in the first, kept in the second): each step draws the link
+    back as an arrow that ends at the left side of the record it goes to."""
+    with tempfile.TemporaryDirectory() as folder:
+        page = os.path.join(folder, "cycle.html")
+        env = {k: v for k, v in os.environ.items() if not k.startswith("LISTS_")}
+        subprocess.run([programs["c_lists"], "cycle"], stdout=subprocess.DEVNULL, env=dict(env, LISTS_PAGE=page),
+                       check=True)
+        with open(page, encoding="utf-8") as f:
+            html = f.read()
+    sections = re.findall(r'<section id="(krok-\d+)".*?</section>', html, re.S)
+    check(len(sections) == 2, "the cycle's page has the steps %r, not two" % sections)
+    for view in sections:
+        svg = re.search(r'<section id="%s".*?(<svg[^>]*class="obraz".*?</svg>)' % view, html, re.S).group(1)
+        root = ET.fromstring(svg)
+        records = [g for g in root.iter(SVG + "g") if g.find(SVG + "rect") is not None]
+
+        def at(g):
+            return [float(v) for v in re.findall(r"-?\d+", g.get("transform"))]
+        back = [g for g in records if g.get("data-wstecz")]
+        check(len(back) == 1, "%s: %d records link back, not one" % (view, len(back)))
+        arrows = [p for p in back[0].iter(SVG + "path") if "w" in (p.get("class") or "").split()]
+        check(len(arrows) == 1, "%s: the link back to nr %s is not drawn as an arrow" % (view, back[0].get("data-wstecz")))
+        target = [g for g in records if any((t.text or "").split()[:2] == ["nr", back[0].get("data-wstecz")]
+                                            for t in g.iter(SVG + "text") if t.get("class") == "nr")]
+        check(len(target) == 1, "%s: no record nr %s to go back to" % (view, back[0].get("data-wstecz")))
+        tip = arrow_tip(arrows[0].get("d"))
+        x, y = at(back[0])[0] + tip[0], at(back[0])[1] + tip[1]
+        left, top = at(target[0])
+        height = float(target[0].find(SVG + "rect").get("height"))
+        check(abs(x - left) <= 1 and top <= y <= top + height,
+              "%s: the arrow back ends at (%g, %g), not at the left of nr %s at (%g, %g)"
+              % (view, x, y, back[0].get("data-wstecz"), left, top))
+
+
+def keys(programs):
+    """Only the bare keys step: Left or Right, Home or End with Ctrl, Alt,
+    Shift or Meta stay the browser's own (the view and the address stay,
+    the browser's action is not prevented)."""
+    from selenium.webdriver.common.action_chains import ActionChains
+    from selenium.webdriver.common.by import By
+    from selenium.webdriver.common.keys import Keys
+
+    with tempfile.TemporaryDirectory() as folder:
+        page, _ = make_page("list_demo", programs, folder)
+        driver = browser(folder)
+        try:
+            load(driver, page_url(page) + "#krok-2")
+            driver.execute_script("window.prevented = [];"
+                                  "document.addEventListener('keydown', e => window.prevented.push(e.defaultPrevented));")
+            body = driver.find_element(By.TAG_NAME, "body")
+
+            def state():
+                time.sleep(0.2)  # the view follows the address on hashchange
+                return driver.execute_script("return [location.hash, Array.from(document.querySelectorAll("
+                                             "'main > section')).filter(s => s.offsetHeight > 0).map(s => s.id),"
+                                             " window.prevented.splice(0)];")
+            for modifier, name in ((Keys.CONTROL, "Ctrl"), (Keys.ALT, "Alt"), (Keys.SHIFT, "Shift"), (Keys.META, "Meta")):
+                for key, key_name in ((Keys.ARROW_RIGHT, "Right"), (Keys.ARROW_LEFT, "Left"), (Keys.HOME, "Home"),
+                                      (Keys.END, "End")):
+                    ActionChains(driver).key_down(modifier, body).send_keys(key).key_up(modifier).perform()
+                    now = state()
+                    check(now[:2] == ["#krok-2", ["krok-2"]] and True not in now[2],
+                          "%s+%s: the page moves to %r (shows %r) or prevents the browser's action %r"
+                          % (name, key_name, now[0], now[1], now[2]))
+            body.send_keys(Keys.ARROW_RIGHT)
+            now = state()
+            check(now[:2] == ["#krok-3", ["krok-3"]], "Right alone does not step: %r" % now)
+        finally:
+            driver.quit()
+
+
+def marks(programs):
+    """A record new in the step has a thicker box than the others, of the
+    same colour (not by colour alone), and one that nothing reaches a dashed
+    box, on the page light and dark and in the picture saved."""
+    from selenium.webdriver.common.by import By
+
+    measure = ("const svg = document.querySelector(arguments[0]);"
+               "const style = e => getComputedStyle(e);"
+               "const fresh = svg.querySelector('rect.nowy'), plain = svg.querySelector('.osiagalne rect:not(.nowy)');"
+               "return [parseFloat(style(fresh).strokeWidth), parseFloat(style(plain).strokeWidth),"
+               " style(fresh).stroke, style(plain).stroke, style(plain).strokeDasharray,"
+               " Array.from(svg.querySelectorAll('.nieosiagalne rect')).map(r => style(r).strokeDasharray)];")
+
+    def dashed(got, where):
+        check(got[4] == "none" and len(got[5]) == 3 and all(d not in ("none", "") for d in got[5]),
+              "%s: the unreachable records are drawn %r, a reached one %r" % (where, got[5], got[4]))
+    with tempfile.TemporaryDirectory() as folder:
+        page, _ = make_page("edges", programs, folder)
+        driver = browser(folder)
+        try:
+            load(driver, page_url(page) + "#krok-2")
+            for scheme in ("light", "dark"):
+                driver.execute_cdp_cmd("Emulation.setEmulatedMedia", {
+                    "features": [{"name": "prefers-color-scheme", "value": scheme}]})
+                got = driver.execute_script(measure, "#krok-2 svg.obraz")
+                check(got[0] >= 2 * got[1] and got[2] == got[3],
+                      "%s: the new record's box is %g wide in %s, another's %g in %s" % (scheme, got[0], got[2], got[1], got[3]))
+                dashed(got, scheme)
+            driver.execute_cdp_cmd("Emulation.setEmulatedMedia", {"features": []})
+            href = driver.find_element(By.CSS_SELECTOR, "#krok-2 a.pobierz").get_attribute("href")
+            driver.get(href)
+            got = driver.execute_script(measure, "svg")
+            check(got[0] >= 2 * got[1] and got[2] == got[3],
+                  "the saved picture: the new record's box is %g wide in %s, another's %g in %s"
+                  % (got[0], got[2], got[1], got[3]))
+            dashed(got, "the saved picture")
+        finally:
+            driver.quit()
+
+
+def account(programs):
+    """The account at exit of a real run that leaves its records leaked
+    (elem_demo) and of one that leaves them reachable (page_driver's traced
+    run): each record's row says which, as the trace of the same run has
+    it."""
+    from selenium.webdriver.common.by import By
+
+    kinds = set()
+    with tempfile.TemporaryDirectory() as folder:
+        driver = browser(folder)
+        try:
+            for case in ("elem_demo", "traced"):
+                page, lines = make_page(case, programs, folder)
+                allocated = [line for line in lines if line["type"] == "end"][0]["allocated"]
+                kinds |= {r["reachable"] for r in allocated}
+                load(driver, page_url(page) + "#koniec")
+                rows = [(int(r.get_attribute("data-id")),
+                         r.find_elements(By.TAG_NAME, "td")[-1].get_attribute("textContent"))
+                        for r in driver.find_elements(By.CSS_SELECTOR, "#koniec tr[data-id]")]
+                want = [(r["id"], "tak" if r["reachable"] else "nie (wyciek)") for r in allocated]
+                check(rows == want, "%s, koniec: the records said %r, the trace %r" % (case, rows, want))
+        finally:
+            driver.quit()
+    check(kinds == {True, False}, "the runs leave no records of both kinds")
+
+
+def policy(programs):
+    """The page's own policy refuses what is not in it: an image, a script
+    and a request from any address (the page's own pictures are data:)."""
+    with tempfile.TemporaryDirectory() as folder:
+        page, _ = make_page("list_demo", programs, folder)
+        driver = browser(folder)
+        try:
+            load(driver, page_url(page))
+            blocked = driver.execute_async_script(
+                "const done = arguments[arguments.length - 1], seen = [];"
+                "document.addEventListener('securitypolicyviolation', e => seen.push(e.effectiveDirective + ' ' + e.blockedURI));"
+                "for (const src of ['https://example.org/a.png', 'http://example.org/b.png', 'file:///etc/c.png']) {"
+                " const i = new Image(); i.src = src; document.body.appendChild(i); }"
+                "const s = document.createElement('script'); s.src = 'https://example.org/d.js'; document.body.appendChild(s);"
+                "fetch('https://example.org/e').catch(() => {});"
+                "setTimeout(() => done(seen.sort()), 500);")
+        finally:
+            driver.quit()
+    want = ["connect-src https://example.org/e", "img-src file", "img-src http://example.org/b.png",
+            "img-src https://example.org/a.png", "script-src-elem https://example.org/d.js"]
+    check(blocked == want, "the page's policy refuses %r, not %r" % (blocked, want))
+
+
+def contents(programs):
+    """The contents list every step in order, each by its number and
+    caption, then the account at exit."""
+    from selenium.webdriver.common.by import By
+
+    with tempfile.TemporaryDirectory() as folder:
+        page, lines = make_page("list_demo", programs, folder)
+        captions = [line["caption"] for line in lines if line["type"] == "step"]
+        driver = browser(folder)
+        try:
+            load(driver, page_url(page))
+            entries = [(a.get_attribute("hash"), a.get_attribute("textContent"))
+                       for a in driver.find_elements(By.CSS_SELECTOR, ".spis ul a")]
+        finally:
+            driver.quit()
+    want = [("#krok-%d" % (i + 1), "Krok %d: %s" % (i + 1, c)) for i, c in enumerate(captions)]
+    check(entries[:-1] == want and entries[-1][0] == "#koniec",
+          "the contents list %r, not the steps %r and then the account" % (entries, want))
+
+
+NETS = {"signals": signals, "cycle": cycle, "keys": keys, "marks": marks, "account": account, "policy": policy,
+        "contents": contents}
+
 def main():
     tools()
     args = sys.argv[1:]
@@ -1079,13 +1340,15 @@ def main():
     if "--write" in args:
         write = args[args.index("--write") + 1]
         del args[args.index("--write"):args.index("--write") + 2]
-    if not args or args[0] not in ("page", "screenshot", "axe", "large"):
+    if not args or args[0] not in ("page", "screenshot", "axe", "large") + tuple(NETS):
         sys.exit(__doc__)
     what = args[0]
     case = args[1] if what in ("page", "axe") else None
     programs = dict(a.split("=", 1) for a in args[2 if case else 1:])
     try:
-        if what == "screenshot":
+        if what in NETS:
+            NETS[what](programs)
+        elif what == "screenshot":
             screenshot(programs, write)
         elif what == "axe":
             accessibility(case, programs)

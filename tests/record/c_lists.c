@@ -3,7 +3,7 @@
  *   reverse   builds 1, 2, 3 and reverses it with prev, cur and next named
  *   kinds     lists of text, double, unsigned values, a second list, NULL names
  *   texts     text values with a quote, a backslash, a line end and a byte of no character
- *   cycle     a list whose last record links back to the first
+ *   cycle     a list whose last record links back to the first, in two steps
  *   crash N   dereferences NULL after N steps (SIGSEGV)
  *   signal S  raises signal S after two steps
  *   handler   installs a SIGTERM handler of its own after one step, then raises SIGTERM
@@ -170,6 +170,7 @@ int main(int argc, char **argv)
         struct node a = {1, &b};
         c.next = &a;
         lists_step(node_type(), "Cykl", "head", &a, "p", &b, (char *)NULL);
+        lists_step(node_type(), "Cykl, p dalej", "head", &a, "p", &c, (char *)NULL);
         return 0;
     }
     if (strcmp(what, "crash") == 0) {
