@@ -26,8 +26,8 @@ struct caption {
     int value = 0;
     polish::forms after{"", "", ""};
 
-    // cppcheck-suppress noExplicitConstructor ; a caption is its text
     template <std::size_t N>
+    // cppcheck-suppress noExplicitConstructor ; a caption is its text
     constexpr caption(const polish::spelled<N>& text)  // NOLINT(google-explicit-constructor)
         : before(polish::forms_of(text))
     {

@@ -624,10 +624,10 @@ INSTANTIATE_TEST_SUITE_P(schema, refused, ::testing::ValuesIn(schema_rules), ::t
 // Every byte value, as the characters U+0000 to U+00FF.
 std::string every_byte_escaped()
 {
-    static constexpr char hex[] = "0123456789abcdef";
+    const std::string hex = "0123456789abcdef";
     std::string s;
     for (unsigned b = 0; b < 256; ++b) {
-        s += std::string("\\u00") + hex[b >> 4U] + hex[b & 15U];
+        s += std::string("\\u00") + hex.at(b >> 4U) + hex.at(b & 15U);
     }
     return s;
 }

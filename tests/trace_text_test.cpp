@@ -125,6 +125,7 @@ TEST(trace_text, gives_back_the_input_of_a_step_byte_for_byte)
     const scratch_dir dir;
     const std::string path = dir.file("trace.jsonl");
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    // cppcheck-suppress resourceLeak ; nothing is open when it fails, and the trace closes fd
     ASSERT_GE(fd, 0);
     record::trace trace;
     trace.begin(fd, path.c_str(), "trace_text_test");
