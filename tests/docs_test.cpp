@@ -438,6 +438,10 @@ struct run_of {
     std::string stdout_path{};
     std::string stderr_path{};
     bool preloads = false;  // makes the C library's allocations fail, which a sanitizer build cannot
+    // The folder the run starts in, where the file names it is given that are
+    // not absolute lead; when empty, a scratch folder of its own, removed
+    // after the run, so that what it writes there is no other run's.
+    std::string folder{};
 };
 
 // Whether the build can run a run that preloads.
@@ -457,6 +461,8 @@ run_result run(const run_of& how, bool on_terminal = false)
     options.stdout_path = how.stdout_path;
     options.stderr_path = how.stderr_path;
     options.stderr_on_terminal = on_terminal;
+    const scratch_dir scratch;
+    options.working_directory = how.folder.empty() ? scratch.path() : how.folder;
     return run_program(how.path, options);
 }
 
@@ -569,8 +575,8 @@ std::vector<program_facts> with_trace_runs(std::vector<program_facts> programs)
         f.statuses[1]["its file could not be written in full"] = full;
         f.statuses[1]["there was no memory to keep what the streams received"] = no_memory;
         const run_of standard{path, {"--trace=/dev/stdout"}, values};
-        const std::string same = "--trace=/tmp/lists-docs-same-" + std::string(f.name);
-        const run_of twice{path, {same, "--page=/tmp/lists-docs-same-" + std::string(f.name)}, values};
+        // The one file named twice, in the run's own scratch folder.
+        const run_of twice{path, {"--trace=same", "--page=same"}, values};
         f.writing.insert(f.writing.end(), {standard, twice});
         f.statuses[1]["its file is the file of a standard stream or of the page, and nothing was run"] = standard;
         const run_of page_no_folder{path, {"--page=/no/such/folder/page.html"}, values};
