@@ -25,6 +25,7 @@
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -919,10 +920,19 @@ const std::map<std::string, std::string> not_the_programs_texts = {
 const std::map<std::string, std::string> placeholders = {{"N.a=V", "[0-9]+\\.a=-?[0-9]+"}};
 
 // lists-compare and the traces it is run on here: a reference of version 2,
-// and a file that is no trace.
+// and a file that is no trace, named from its folder, so that the message
+// that quotes it shows its name plain wherever the sources are.
 const std::string compare_reference = std::string(COMPARE_TRACES) + "/reference.jsonl";
 const std::string compare_other = std::string(GOLDEN_TRACES) + "/elem_demo.jsonl";
-const std::string not_a_trace = README;
+const std::string not_a_trace = std::filesystem::path(README).filename().string();
+
+// A run of lists-compare that starts in the folder of not_a_trace.
+run_of beside_not_a_trace(std::vector<std::string> args)
+{
+    run_of how{LISTS_COMPARE, std::move(args)};
+    how.folder = std::filesystem::path(README).parent_path().string();
+    return how;
+}
 
 run_result compare_run(const std::vector<std::string>& args, const std::vector<std::string>& env = {"LC_ALL=C"})
 {
@@ -1919,7 +1929,7 @@ std::vector<run_of> compare_writing()
 {
     return {{LISTS_COMPARE, {compare_reference, "/nonexistent/trace.jsonl"}},
             {LISTS_COMPARE, {"/", compare_reference}},
-            {LISTS_COMPARE, {compare_reference, not_a_trace}},
+            beside_not_a_trace({compare_reference, not_a_trace}),
             {LISTS_COMPARE, {}},
             {LISTS_COMPARE, {compare_reference}},
             {LISTS_COMPARE, {compare_reference, compare_reference, "x"}},
@@ -1957,7 +1967,7 @@ TEST(docs, the_compare_page_states_the_exit_statuses_of_real_runs)
            {LISTS_COMPARE, {"--ignore=labels", compare_reference, compare_reference}}},
           {"not two files", {LISTS_COMPARE, {compare_reference}}},
           {"a file that cannot be read", {LISTS_COMPARE, {compare_reference, "/nonexistent/trace.jsonl"}}},
-          {"a file that is not a trace of version 2", {LISTS_COMPARE, {not_a_trace, compare_reference}}},
+          {"a file that is not a trace of version 2", beside_not_a_trace({not_a_trace, compare_reference})},
           {"the verdict could not be written", full}}}};
     std::map<int, std::set<std::string>> known;
     for (const auto& [status, conditions] : statuses) {
