@@ -640,10 +640,17 @@ std::vector<std::string> failing_inside(const std::string& function)
     if (sanitized()) {
         return {};
     }
-    // The dynamic loader splits LD_PRELOAD at spaces, with no escape: the
-    // library is named alone and found through LD_LIBRARY_PATH, which is
-    // split at colons only, so that a build folder with spaces works.
-    const std::filesystem::path library(FAILING_INSIDE);
-    return {"LD_PRELOAD=" + library.filename().string(), "LD_LIBRARY_PATH=" + library.parent_path().string(),
-            "LISTS_FAIL_INSIDE=" + function};
+    std::vector<std::string> env = preloading(FAILING_INSIDE);
+    env.push_back("LISTS_FAIL_INSIDE=" + function);
+    return env;
+}
+
+std::vector<std::string> preloading(const std::string& library)
+{
+    // The dynamic loader splits LD_PRELOAD at spaces and colons, with no
+    // escape: the library is named alone and found through
+    // LD_LIBRARY_PATH, which is split at colons only, so that a build
+    // folder with spaces works.
+    const std::filesystem::path path(library);
+    return {"LD_PRELOAD=" + path.filename().string(), "LD_LIBRARY_PATH=" + path.parent_path().string()};
 }

@@ -174,4 +174,9 @@ std::string latin2_locales();
 // whose memory checker owns the allocator.
 std::vector<std::string> failing_inside(const std::string& function);
 
+// The environment entries that preload the shared library at the path
+// `library` into a program, wherever the build folder is, spaces
+// included (not a folder whose name has a colon).
+std::vector<std::string> preloading(const std::string& library);
+
 #endif
