@@ -496,7 +496,7 @@ TEST_P(compare_refused, says_the_file_and_the_line_and_exits_2)
     const std::string bad = dir.file("bad.jsonl");
     write_file(bad, c.make(read_file(reference)));
     std::string err = c.err;
-    err.replace(err.find("FILE"), 4, bad);
+    err = said_with(err, "FILE", bad);
     for (const std::vector<std::string>& args :
          {std::vector<std::string>{reference, bad}, std::vector<std::string>{bad, reference}}) {
         const run_result r = compared(args);
@@ -513,11 +513,12 @@ TEST(compare, files_that_cannot_be_read_are_said_with_the_reason)
 {
     const scratch_dir dir;
     const run_result missing = compared({reference, dir.file("none.jsonl")});
-    EXPECT_EQ(missing.err,
-              "lists-compare: nie moge otworzyc pliku '" + dir.file("none.jsonl") + "': No such file or directory\n");
+    EXPECT_EQ(missing.err, "lists-compare: nie moge otworzyc pliku " + quoted_as_said(dir.file("none.jsonl")) +
+                               ": No such file or directory\n");
     EXPECT_EQ(missing.exit_code, 2);
     const run_result folder = compared({dir.path(), reference});
-    EXPECT_EQ(folder.err, "lists-compare: nie moge odczytac pliku '" + dir.path() + "': Is a directory\n");
+    EXPECT_EQ(folder.err,
+              "lists-compare: nie moge odczytac pliku " + quoted_as_said(dir.path()) + ": Is a directory\n");
     EXPECT_EQ(folder.exit_code, 2);
     EXPECT_EQ(folder.out, "");
 }

@@ -26,6 +26,7 @@
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -439,6 +440,10 @@ struct run_of {
     std::string stdout_path{};
     std::string stderr_path{};
     bool preloads = false;  // makes the C library's allocations fail, which a sanitizer build cannot
+    // The folder the run starts in, where the file names it is given that are
+    // not absolute lead; when empty, a scratch folder of its own, removed
+    // after the run, so that what it writes there is no other run's.
+    std::string folder{};
 };
 
 // Whether the build can run a run that preloads.
@@ -458,6 +463,8 @@ run_result run(const run_of& how, bool on_terminal = false)
     options.stdout_path = how.stdout_path;
     options.stderr_path = how.stderr_path;
     options.stderr_on_terminal = on_terminal;
+    const scratch_dir scratch;
+    options.working_directory = how.folder.empty() ? scratch.path() : how.folder;
     return run_program(how.path, options);
 }
 
@@ -570,8 +577,8 @@ std::vector<program_facts> with_trace_runs(std::vector<program_facts> programs)
         f.statuses[1]["its file could not be written in full"] = full;
         f.statuses[1]["there was no memory to keep what the streams received"] = no_memory;
         const run_of standard{path, {"--trace=/dev/stdout"}, values};
-        const std::string same = "--trace=/tmp/lists-docs-same-" + std::string(f.name);
-        const run_of twice{path, {same, "--page=/tmp/lists-docs-same-" + std::string(f.name)}, values};
+        // The one file named twice, in the run's own scratch folder.
+        const run_of twice{path, {"--trace=same", "--page=same"}, values};
         f.writing.insert(f.writing.end(), {standard, twice});
         f.statuses[1]["its file is the file of a standard stream or of the page, and nothing was run"] = standard;
         const run_of page_no_folder{path, {"--page=/no/such/folder/page.html"}, values};
@@ -914,10 +921,19 @@ const std::map<std::string, std::string> not_the_programs_texts = {
 const std::map<std::string, std::string> placeholders = {{"N.a=V", "[0-9]+\\.a=-?[0-9]+"}};
 
 // lists-compare and the traces it is run on here: a reference of version 2,
-// and a file that is no trace.
+// and a file that is no trace, named from its folder, so that the message
+// that quotes it shows its name plain wherever the sources are.
 const std::string compare_reference = std::string(COMPARE_TRACES) + "/reference.jsonl";
 const std::string compare_other = std::string(GOLDEN_TRACES) + "/elem_demo.jsonl";
-const std::string not_a_trace = README;
+const std::string not_a_trace = std::filesystem::path(README).filename().string();
+
+// A run of lists-compare that starts in the folder of not_a_trace.
+run_of beside_not_a_trace(std::vector<std::string> args)
+{
+    run_of how{LISTS_COMPARE, std::move(args)};
+    how.folder = std::filesystem::path(README).parent_path().string();
+    return how;
+}
 
 run_result compare_run(const std::vector<std::string>& args, const std::vector<std::string>& env = {"LC_ALL=C"})
 {
@@ -1925,7 +1941,7 @@ std::vector<run_of> compare_writing()
 {
     return {{LISTS_COMPARE, {compare_reference, "/nonexistent/trace.jsonl"}},
             {LISTS_COMPARE, {"/", compare_reference}},
-            {LISTS_COMPARE, {compare_reference, not_a_trace}},
+            beside_not_a_trace({compare_reference, not_a_trace}),
             {LISTS_COMPARE, {}},
             {LISTS_COMPARE, {compare_reference}},
             {LISTS_COMPARE, {compare_reference, compare_reference, "x"}},
@@ -1963,7 +1979,7 @@ TEST(docs, the_compare_page_states_the_exit_statuses_of_real_runs)
            {LISTS_COMPARE, {"--ignore=labels", compare_reference, compare_reference}}},
           {"not two files", {LISTS_COMPARE, {compare_reference}}},
           {"a file that cannot be read", {LISTS_COMPARE, {compare_reference, "/nonexistent/trace.jsonl"}}},
-          {"a file that is not a trace of version 2", {LISTS_COMPARE, {not_a_trace, compare_reference}}},
+          {"a file that is not a trace of version 2", beside_not_a_trace({not_a_trace, compare_reference})},
           {"the verdict could not be written", full}}}};
     std::map<int, std::set<std::string>> known;
     for (const auto& [status, conditions] : statuses) {

@@ -219,7 +219,7 @@ TEST_P(said, once_and_the_run_goes_on)
                    [&](const std::string& entry) { return in_folder(entry, dir.path()); });
     const run_result r = run(examples.front(), env);
     ends_as(examples.front(), r);
-    EXPECT_EQ(r.err, in_folder(f.said, dir.path()));
+    EXPECT_EQ(r.err, said_with(f.said, "FILE", dir.path()));
 }
 
 INSTANTIATE_TEST_SUITE_P(examples, said, ::testing::ValuesIn(failures), ::testing::PrintToStringParamName());

@@ -167,7 +167,7 @@ TEST(record_files, a_refused_run_leaves_every_file_as_it_was)
                 options.input = values;
             }
             const run_result result = run_program(p.path, options);
-            EXPECT_EQ(result.err, std::string(p.name) + ": " + in_folder(r.said));
+            EXPECT_EQ(result.err, std::string(p.name) + ": " + said_with(r.said, "FOLDER", dir.path()));
             EXPECT_EQ(result.out, "");
             EXPECT_EQ(result.exit_code, 1);
             EXPECT_EQ(read_file(dir.file("kept")), values);

@@ -330,7 +330,8 @@ TEST(record, takes_none_of_the_programs_allocations)
         const scratch_dir dir;
         run_options options;
         options.args = {"leak"};
-        options.env = {"LC_ALL=C", "LD_PRELOAD=" COUNT_ALLOCATIONS, "LISTS_COUNT_FILE=" + dir.file("counts")};
+        options.env = preloading(COUNT_ALLOCATIONS);
+        options.env.insert(options.env.end(), {"LC_ALL=C", "LISTS_COUNT_FILE=" + dir.file("counts")});
         if (!variable.empty()) {
             options.env.push_back(variable + dir.file("out"));
         }

@@ -640,10 +640,65 @@ std::vector<std::string> failing_inside(const std::string& function)
     if (sanitized()) {
         return {};
     }
-    // The dynamic loader splits LD_PRELOAD at spaces, with no escape: the
-    // library is named alone and found through LD_LIBRARY_PATH, which is
-    // split at colons only, so that a build folder with spaces works.
-    const std::filesystem::path library(FAILING_INSIDE);
-    return {"LD_PRELOAD=" + library.filename().string(), "LD_LIBRARY_PATH=" + library.parent_path().string(),
-            "LISTS_FAIL_INSIDE=" + function};
+    std::vector<std::string> env = preloading(FAILING_INSIDE);
+    env.push_back("LISTS_FAIL_INSIDE=" + function);
+    return env;
+}
+
+std::string quoted_as_said(const std::string& arg)
+{
+    const bool plain = std::all_of(arg.begin(), arg.end(), [](char c) { return c >= ' ' && c <= '~' && c != '\''; });
+    if (plain) {
+        return "'" + arg + "'";
+    }
+    std::string quoted = "$'";
+    for (const char c : arg) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (c == '\n' || c == '\t' || c == '\r') {
+            quoted += c == '\n' ? "\\n" : c == '\t' ? "\\t" : "\\r";
+        } else if (c == '\\' || c == '\'') {
+            quoted += std::string("\\") + c;
+        } else if (byte >= ' ' && byte <= '~') {
+            quoted += c;
+        } else {
+            quoted += {'\\', static_cast<char>('0' + (byte >> 6U)), static_cast<char>('0' + ((byte >> 3U) & 7U)),
+                       static_cast<char>('0' + (byte & 7U))};
+        }
+    }
+    return quoted + "'";
+}
+
+std::string said_with(const std::string& text, const std::string& placeholder, const std::string& value)
+{
+    std::string said;
+    std::size_t from = 0;
+    for (std::size_t open = text.find('\''); open != std::string::npos; open = text.find('\'', from)) {
+        const std::size_t close = text.find('\'', open + 1);
+        if (close == std::string::npos) {
+            break;
+        }
+        std::string arg = text.substr(open + 1, close - open - 1);
+        said += text.substr(from, open - from);
+        if (arg.find(placeholder) == std::string::npos) {
+            said += text.substr(open, close + 1 - open);
+        } else {
+            for (std::size_t at = arg.find(placeholder); at != std::string::npos;
+                 at = arg.find(placeholder, at + value.size())) {
+                arg.replace(at, placeholder.size(), value);
+            }
+            said += quoted_as_said(arg);
+        }
+        from = close + 1;
+    }
+    return said + text.substr(from);
+}
+
+std::vector<std::string> preloading(const std::string& library)
+{
+    // The dynamic loader splits LD_PRELOAD at spaces and colons, with no
+    // escape: the library is named alone and found through
+    // LD_LIBRARY_PATH, which is split at colons only, so that a build
+    // folder with spaces works.
+    const std::filesystem::path path(library);
+    return {"LD_PRELOAD=" + path.filename().string(), "LD_LIBRARY_PATH=" + path.parent_path().string()};
 }

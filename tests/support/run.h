@@ -174,4 +174,19 @@ std::string latin2_locales();
 // whose memory checker owns the allocator.
 std::vector<std::string> failing_inside(const std::string& function);
 
+// An argument as the programs quote it in a message: between '' when it is
+// all printable ASCII without a quote, else as the shell's $'...' with \n,
+// \t, \r, \\, \' and three-digit octal escapes.
+std::string quoted_as_said(const std::string& arg);
+
+// The text with each span between '' that holds `placeholder` quoted as
+// the programs quote it, with `placeholder` replaced by `value`: a message
+// that names a file in a folder whose name is only known at run time.
+std::string said_with(const std::string& text, const std::string& placeholder, const std::string& value);
+
+// The environment entries that preload the shared library at the path
+// `library` into a program, wherever the build folder is, spaces
+// included (not a folder whose name has a colon).
+std::vector<std::string> preloading(const std::string& library);
+
 #endif
