@@ -26,6 +26,7 @@
 #include "model.h"
 #include "out.h"
 #include "page_template.h"
+#include "utf8.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -46,33 +47,8 @@ constexpr char hex_digits[] = "0123456789ABCDEF";
 // control character (U+0080 to U+009F).
 inline std::size_t utf8_length(const unsigned char* s, std::size_t n)
 {
-    const unsigned lead = s[0];
-    std::size_t length = 0;
-    unsigned minimum = 0;
-    if (lead >= 0xc2 && lead <= 0xdf) {
-        length = 2;
-        minimum = 0xa0;  // U+0080 to U+009F are control characters
-    } else if (lead >= 0xe0 && lead <= 0xef) {
-        length = 3;
-        minimum = 0x800;
-    } else if (lead >= 0xf0 && lead <= 0xf4) {
-        length = 4;
-        minimum = 0x10000;
-    } else {
-        return 0;
-    }
-    if (n < length) {
-        return 0;
-    }
-    unsigned code = lead & (0x7fU >> length);
-    for (std::size_t i = 1; i < length; ++i) {
-        if ((s[i] & 0xc0U) != 0x80U) {
-            return 0;
-        }
-        code = (code << 6U) | (s[i] & 0x3fU);
-    }
-    const bool surrogate = code >= 0xd800 && code <= 0xdfff;
-    return code < minimum || code > 0x10ffff || surrogate ? 0 : length;
+    const bool c1 = s[0] == 0xc2 && n > 1 && s[1] < 0xa0;
+    return c1 ? 0 : utf8_sequence(s, n);
 }
 
 // How a text is escaped: UTF-8 text on one line (its tabs and line breaks
