@@ -11,25 +11,8 @@
 
 namespace {
 
-struct program {
-    std::string name;
-    std::string path;
-};
-
-// Every delivered program, from the build's list: LISTS_PROGRAM_PATHS holds
-// NAME=PATH for each, separated by '|'.
-std::vector<program> delivered_programs()
-{
-    std::vector<program> found;
-    std::istringstream entries(LISTS_PROGRAM_PATHS);
-    for (std::string entry; std::getline(entries, entry, '|');) {
-        const std::string::size_type equals = entry.find('=');
-        found.push_back({entry.substr(0, equals), entry.substr(equals + 1)});
-    }
-    return found;
-}
-
-const std::vector<program> programs = delivered_programs();
+// Every delivered program, from the build's list.
+const std::vector<listed_program> programs = programs_listed(LISTS_PROGRAM_PATHS);
 
 // The operands that the first line of a program's --help names, after its
 // options in brackets: words in capitals, such as OCZEKIWANY, each a file
@@ -53,7 +36,7 @@ std::vector<std::string> operands_named(const std::string& help)
 // all unread.
 const std::string input = "10 20 30 40 50 30\n";
 
-std::vector<std::string> operands_of(const program& p)
+std::vector<std::string> operands_of(const listed_program& p)
 {
     run_options options;
     options.args = {"--help"};
@@ -61,7 +44,7 @@ std::vector<std::string> operands_of(const program& p)
     return std::vector<std::string>(operands, OPERAND_TRACE);
 }
 
-run_result run_with(const program& p, const std::vector<std::string>& args)
+run_result run_with(const listed_program& p, const std::vector<std::string>& args)
 {
     run_options options;
     options.args = args;
@@ -86,7 +69,7 @@ std::vector<std::string> options_listed(const std::string& help)
 TEST(options, are_tried_on_every_delivered_program)
 {
     ASSERT_FALSE(programs.empty());
-    for (const program& p : programs) {
+    for (const listed_program& p : programs) {
         EXPECT_FALSE(p.name.empty());
         EXPECT_EQ(p.path.substr(p.path.rfind('/') + 1), p.name);
     }
@@ -94,7 +77,7 @@ TEST(options, are_tried_on_every_delivered_program)
 
 TEST(options, help_describes_the_program_and_its_options_on_standard_output)
 {
-    for (const program& p : programs) {
+    for (const listed_program& p : programs) {
         SCOPED_TRACE(p.name);
         const run_result r = run_with(p, {"--help"});
         const std::string name = p.name;
@@ -154,7 +137,7 @@ struct usage_case : named_case {
     std::string about{};  // the option that the case is about, as --help lists it: only for programs that take it
 };
 
-bool takes(const program& p, const std::string& option)
+bool takes(const listed_program& p, const std::string& option)
 {
     if (option.empty()) {
         return true;
@@ -164,7 +147,7 @@ bool takes(const program& p, const std::string& option)
 }
 
 // The arguments after the operands of the program.
-std::vector<std::string> after_operands(const program& p, const std::vector<std::string>& args)
+std::vector<std::string> after_operands(const listed_program& p, const std::vector<std::string>& args)
 {
     std::vector<std::string> all = operands_of(p);
     all.insert(all.end(), args.begin(), args.end());
@@ -186,7 +169,7 @@ class options_usage : public ::testing::TestWithParam<usage_case> {};
 TEST_P(options_usage, answers_without_reading_or_refuses_with_status_2)
 {
     const usage_case& c = GetParam();
-    for (const program& p : programs) {
+    for (const listed_program& p : programs) {
         if (!takes(p, c.about)) {
             continue;
         }
@@ -306,7 +289,7 @@ TEST(options, near_misses_are_usage_errors)
                                                   "--pages=/nonexistent/f",
                                                   "--PAGE=/nonexistent/f"};
     for (const std::string& arg : near_misses) {
-        for (const program& p : programs) {
+        for (const listed_program& p : programs) {
             SCOPED_TRACE(std::string(p.name) + " " + arg);
             const run_result r = run_with(p, after_operands(p, {arg}));
             EXPECT_EQ(r.out, "");
@@ -322,7 +305,7 @@ TEST(options, near_misses_are_usage_errors)
 // "--" alone ends the options and changes nothing else.
 TEST(options, two_dashes_alone_run_the_program_as_without_arguments)
 {
-    for (const program& p : programs) {
+    for (const listed_program& p : programs) {
         SCOPED_TRACE(p.name);
         const run_result plain = run_with(p, operands_of(p));
         const run_result dashed = run_with(p, after_operands(p, {"--"}));
@@ -335,7 +318,7 @@ TEST(options, two_dashes_alone_run_the_program_as_without_arguments)
 
 TEST(options, help_that_cannot_be_written_fails)
 {
-    for (const program& p : programs) {
+    for (const listed_program& p : programs) {
         for (const char* option : {"--help", "--version"}) {
             SCOPED_TRACE(std::string(p.name) + " " + option);
             run_options options;

@@ -9,7 +9,6 @@
 
 #include <algorithm>
 #include <csignal>
-#include <sstream>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -19,25 +18,8 @@ namespace {
 
 const std::string values = "10 20 30 40 50\n30\n";
 
-struct program {
-    std::string name;
-    std::string path;
-};
-
-// Every program that records its runs, from the build's list: LISTS_PROGRAM_PATHS holds
-// NAME=PATH for each, separated by '|'.
-std::vector<program> delivered_programs()
-{
-    std::vector<program> found;
-    std::istringstream entries(LISTS_PROGRAM_PATHS);
-    for (std::string entry; std::getline(entries, entry, '|');) {
-        const std::string::size_type equals = entry.find('=');
-        found.push_back({entry.substr(0, equals), entry.substr(equals + 1)});
-    }
-    return found;
-}
-
-const std::vector<program> programs = delivered_programs();
+// Every program that records its runs, from the build's list.
+const std::vector<listed_program> programs = programs_listed(LISTS_PROGRAM_PATHS);
 
 run_options options_with(const std::string& page)
 {
@@ -51,7 +33,7 @@ run_options options_with(const std::string& page)
 TEST(page, that_cannot_be_opened_ends_the_run_before_it_starts)
 {
     const scratch_dir dir;
-    for (const program& p : programs) {
+    for (const listed_program& p : programs) {
         for (const auto& [path, reason] :
              {std::pair{"no-such-folder/run.html", "No such file or directory"}, std::pair{".", "Is a directory"}}) {
             SCOPED_TRACE(p.name + " " + path);
@@ -74,7 +56,7 @@ TEST(page, without_memory_is_whole_or_its_failure_is_said)
     if (failing_inside("mmap").empty()) {
         GTEST_SKIP() << "the memory checker of this build owns the allocator";
     }
-    for (const program& p : programs) {
+    for (const listed_program& p : programs) {
         const std::string said = std::string(p.name) + ": brak pamieci na zapis przebiegu\n";
         for (long call = 1;; ++call) {
             SCOPED_TRACE(std::string(p.name) + ", mmap call " + std::to_string(call));
@@ -101,7 +83,7 @@ TEST(page, without_memory_is_whole_or_its_failure_is_said)
 
 TEST(page, that_cannot_be_written_fails_the_run_once)
 {
-    for (const program& p : programs) {
+    for (const listed_program& p : programs) {
         SCOPED_TRACE(p.name);
         run_options options = options_with("/dev/full");
         const run_result r = run_program(p.path, options);
@@ -145,7 +127,7 @@ TEST(record_files, a_refused_run_leaves_every_file_as_it_was)
         {{"--page=/dev/stderr"}, false, "plik zapisu przebiegu jest standardowym strumieniem '/dev/stderr'\n"},
         {{"--trace=FOLDER/kept"}, true, "plik zapisu przebiegu jest standardowym strumieniem 'FOLDER/kept'\n"},
     };
-    for (const program& p : programs) {
+    for (const listed_program& p : programs) {
         for (const refusal& r : refusals) {
             const scratch_dir dir;
             const auto in_folder = [&](std::string s) {
@@ -186,7 +168,7 @@ TEST(record_files, a_stream_that_the_c_library_cannot_make_refuses_the_run)
     if (failing_inside("fopencookie").empty()) {
         GTEST_SKIP() << "the memory checker of this build owns the allocator";
     }
-    for (const program& p : programs) {
+    for (const listed_program& p : programs) {
         const auto files_of = [&p](const std::vector<std::string>& failing) {
             const scratch_dir dir;
             write_file(dir.file("kept"), values);

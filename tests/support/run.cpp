@@ -702,3 +702,14 @@ std::vector<std::string> preloading(const std::string& library)
     const std::filesystem::path path(library);
     return {"LD_PRELOAD=" + path.filename().string(), "LD_LIBRARY_PATH=" + path.parent_path().string()};
 }
+
+std::vector<listed_program> programs_listed(const std::string& entries)
+{
+    std::vector<listed_program> found;
+    std::istringstream in(entries);
+    for (std::string entry; std::getline(in, entry, '|');) {
+        const std::string::size_type equals = entry.find('=');
+        found.push_back({entry.substr(0, equals), entry.substr(equals + 1)});
+    }
+    return found;
+}

@@ -189,4 +189,14 @@ std::string said_with(const std::string& text, const std::string& placeholder, c
 // included (not a folder whose name has a colon).
 std::vector<std::string> preloading(const std::string& library);
 
+// A program of the build's list, by its name and the path of its build.
+struct listed_program {
+    std::string name;
+    std::string path;
+};
+
+// The programs of a list that the build passes as NAME=PATH entries
+// separated by '|' (LISTS_PROGRAM_PATHS), in its order.
+std::vector<listed_program> programs_listed(const std::string& entries);
+
 #endif
