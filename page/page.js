@@ -391,8 +391,13 @@ document.addEventListener("DOMContentLoaded", function () {
   // The handout prints every picture as written.
   window.addEventListener("beforeprint", function () { fit(null); });
   window.addEventListener("afterprint", function () { fit(views[current].querySelector("svg.obraz")); });
+  // The bare keys alone step: with a modifier, taken by another handler, or
+  // pressed in a form control (the paper's list moves with them), a key is
+  // the browser's.
   document.addEventListener("keydown", function (event) {
-    if (event.altKey || event.ctrlKey || event.metaKey || event.shiftKey || event.defaultPrevented) {
+    var target = event.target instanceof Element ? event.target : null;
+    if (event.altKey || event.ctrlKey || event.metaKey || event.shiftKey || event.defaultPrevented ||
+        (target !== null && target.closest("input, select, textarea, [contenteditable]") !== null)) {
       return;
     }
     var to = {ArrowLeft: current - 1, ArrowRight: current + 1, Home: 0, End: views.length - 1}[event.key];

@@ -1185,38 +1185,60 @@ def cycle(programs):
 
 
 def keys(programs):
-    """Only the bare keys step: Left or Right, Home or End with Ctrl, Alt,
-    Shift or Meta stay the browser's own (the view and the address stay,
-    the browser's action is not prevented)."""
+    """Only the bare keys step, pressed where nothing else takes them: Left
+    or Right, Home or End with Ctrl, Alt, Shift or Meta, taken by another
+    handler first, or pressed in a form control stay the browser's own (the
+    view and the address stay, the browser's action is not prevented, and
+    the paper's list moves with them)."""
     from selenium.webdriver.common.action_chains import ActionChains
     from selenium.webdriver.common.by import By
     from selenium.webdriver.common.keys import Keys
 
+    key_names = ((Keys.ARROW_RIGHT, "Right"), (Keys.ARROW_LEFT, "Left"), (Keys.HOME, "Home"), (Keys.END, "End"))
     with tempfile.TemporaryDirectory() as folder:
         page, _ = make_page("list_demo", programs, folder)
         driver = browser(folder)
         try:
             load(driver, page_url(page) + "#krok-2")
-            driver.execute_script("window.prevented = [];"
-                                  "document.addEventListener('keydown', e => window.prevented.push(e.defaultPrevented));")
+            driver.execute_script("window.prevented = []; window.taking = false;"
+                                  "document.addEventListener('keydown', e => window.prevented.push(e.defaultPrevented));"
+                                  "document.body.addEventListener('keydown', e => { if (window.taking) e.preventDefault(); });")
             body = driver.find_element(By.TAG_NAME, "body")
 
             def state():
                 time.sleep(0.2)  # the view follows the address on hashchange
                 return driver.execute_script("return [location.hash, Array.from(document.querySelectorAll("
                                              "'main > section')).filter(s => s.offsetHeight > 0).map(s => s.id),"
-                                             " window.prevented.splice(0)];")
+                                             " window.prevented.splice(0), document.getElementById('papier').value];")
+
+            def stays(how, key_name, taken=False, paper="A4"):
+                now = state()
+                check(now[:2] == ["#krok-2", ["krok-2"]] and (taken or True not in now[2]) and now[3] == paper,
+                      "%s %s: the page moves to %r (shows %r), prevents the browser's action %r or leaves the "
+                      "paper %r, not %r" % (how, key_name, now[0], now[1], now[2], now[3], paper))
             for modifier, name in ((Keys.CONTROL, "Ctrl"), (Keys.ALT, "Alt"), (Keys.SHIFT, "Shift"), (Keys.META, "Meta")):
-                for key, key_name in ((Keys.ARROW_RIGHT, "Right"), (Keys.ARROW_LEFT, "Left"), (Keys.HOME, "Home"),
-                                      (Keys.END, "End")):
+                for key, key_name in key_names:
                     ActionChains(driver).key_down(modifier, body).send_keys(key).key_up(modifier).perform()
-                    now = state()
-                    check(now[:2] == ["#krok-2", ["krok-2"]] and True not in now[2],
-                          "%s+%s: the page moves to %r (shows %r) or prevents the browser's action %r"
-                          % (name, key_name, now[0], now[1], now[2]))
+                    stays(name + "+", key_name)
+            driver.execute_script("window.taking = true;")
+            for key, key_name in key_names:
+                body.send_keys(key)
+                stays("taken by another handler:", key_name, taken=True)
+            driver.execute_script("window.taking = false;")
+            # In the paper's list the keys choose the paper.
+            paper = driver.find_element(By.ID, "papier")
+            for key, key_name, chosen in ((Keys.ARROW_RIGHT, "Right", "letter"), (Keys.ARROW_LEFT, "Left", "A4"),
+                                          (Keys.END, "End", "letter"), (Keys.HOME, "Home", "A4")):
+                paper.send_keys(key)
+                stays("in the paper's list:", key_name, paper=chosen)
+            apart = driver.find_element(By.ID, "osobno")
+            for key, key_name in key_names:
+                apart.send_keys(key)
+                stays("on the checkbox of a step a sheet:", key_name)
+            driver.execute_script("document.activeElement.blur();")
             body.send_keys(Keys.ARROW_RIGHT)
             now = state()
-            check(now[:2] == ["#krok-3", ["krok-3"]], "Right alone does not step: %r" % now)
+            check(now[:2] == ["#krok-3", ["krok-3"]] and now[2] == [True], "Right alone does not step: %r" % now)
         finally:
             driver.quit()
 
