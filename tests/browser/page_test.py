@@ -1309,27 +1309,62 @@ def account(programs):
     check(kinds == {True, False}, "the runs leave no records of both kinds")
 
 
+# The page's policy, whole: what it may load is its own, inline, and its
+# pictures, which are data:.
+POLICY = "default-src 'none'; style-src 'unsafe-inline'; script-src 'unsafe-inline'; img-src data:"
+
+
 def policy(programs):
-    """The page's own policy refuses what is not in it: an image, a script
-    and a request from any address (the page's own pictures are data:)."""
+    """The page's own policy, as one meta element in its head before the
+    style and the script it governs, is the whole of POLICY; and each of its
+    directives holds in the browser: nothing from any address (images,
+    scripts, style sheets, fonts, frames, objects, media, workers, requests),
+    while an inline script runs, an inline style applies and a data: image
+    loads."""
     with tempfile.TemporaryDirectory() as folder:
         page, _ = make_page("list_demo", programs, folder)
         driver = browser(folder)
         try:
             load(driver, page_url(page))
-            blocked = driver.execute_async_script(
+            head = driver.execute_script(
+                "return Array.from(document.head.children).map(e => [e.tagName.toLowerCase(),"
+                " (e.getAttribute('http-equiv') || '').toLowerCase(), e.getAttribute('content')]);")
+            tried = driver.execute_async_script(
                 "const done = arguments[arguments.length - 1], seen = [];"
                 "document.addEventListener('securitypolicyviolation', e => seen.push(e.effectiveDirective + ' ' + e.blockedURI));"
                 "for (const src of ['https://example.org/a.png', 'http://example.org/b.png', 'file:///etc/c.png']) {"
                 " const i = new Image(); i.src = src; document.body.appendChild(i); }"
                 "const s = document.createElement('script'); s.src = 'https://example.org/d.js'; document.body.appendChild(s);"
                 "fetch('https://example.org/e').catch(() => {});"
-                "setTimeout(() => done(seen.sort()), 500);")
+                "const l = document.createElement('link'); l.rel = 'stylesheet'; l.href = 'https://example.org/f.css';"
+                " document.head.appendChild(l);"
+                "const t = document.createElement('style'); t.textContent = '@font-face { font-family: g; src: "
+                "url(https://example.org/g.woff); } #sterowanie { font-family: g; outline-offset: 7px; }';"
+                " document.head.appendChild(t);"
+                "const f = document.createElement('iframe'); f.src = 'https://example.org/h.html'; document.body.appendChild(f);"
+                "const o = document.createElement('object'); o.data = 'https://example.org/i.swf'; document.body.appendChild(o);"
+                "const v = document.createElement('video'); v.src = 'https://example.org/j.webm'; document.body.appendChild(v);"
+                "try { new Worker('data:text/javascript,0'); } catch (error) { seen.push('worker ' + error.name); }"
+                "const inline = document.createElement('script'); inline.textContent = 'window.inlineRan = true;';"
+                " document.body.appendChild(inline);"
+                "const d = new Image(); d.onload = () => seen.push('data: image loads'); d.src = 'data:image/svg+xml,' +"
+                " encodeURIComponent('<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"1\" height=\"1\"/>');"
+                "setTimeout(() => done(seen.sort().concat([window.inlineRan === true,"
+                " getComputedStyle(document.getElementById('sterowanie')).outlineOffset])), 1000);")
         finally:
             driver.quit()
-    want = ["connect-src https://example.org/e", "img-src file", "img-src http://example.org/b.png",
-            "img-src https://example.org/a.png", "script-src-elem https://example.org/d.js"]
-    check(blocked == want, "the page's policy refuses %r, not %r" % (blocked, want))
+    policies = [e for e in head if e[1] == "content-security-policy"]
+    check(len(policies) == 1 and policies[0][0] == "meta", "the page has %d policies: %r" % (len(policies), policies))
+    check(policies[0][2] == POLICY, "the page's policy is %r, not %r" % (policies[0][2], POLICY))
+    governed = [i for i, e in enumerate(head) if e[0] in ("style", "script", "link")]
+    check(governed and head.index(policies[0]) < min(governed),
+          "the page's policy comes after what it governs: %r" % [e[0] for e in head])
+    want = ["connect-src https://example.org/e", "data: image loads", "font-src https://example.org/g.woff",
+            "frame-src https://example.org", "img-src file", "img-src http://example.org/b.png",
+            "img-src https://example.org/a.png", "media-src https://example.org/j.webm", "object-src https://example.org",
+            "script-src-elem https://example.org/d.js", "style-src-elem https://example.org/f.css", "worker-src data",
+            True, "7px"]
+    check(tried == want, "the page's policy does %r, not %r" % (tried, want))
 
 
 def contents(programs):
