@@ -1387,8 +1387,176 @@ def contents(programs):
           "the contents list %r, not the steps %r and then the account" % (entries, want))
 
 
+def accessible(driver, selector):
+    """The browser's own accessibility node of the element that selector
+    finds: its role, name, description and properties, as a screen reader
+    takes them; None when there is no such element or it is not exposed
+    (hidden)."""
+    root = driver.execute_cdp_cmd("DOM.getDocument", {"depth": 0})["root"]["nodeId"]
+    node = driver.execute_cdp_cmd("DOM.querySelector", {"nodeId": root, "selector": selector})["nodeId"]
+    if node == 0:
+        return None
+    found = driver.execute_cdp_cmd("Accessibility.getPartialAXTree", {"nodeId": node, "fetchRelatives": False})["nodes"][0]
+    if found.get("ignored"):
+        return None
+    said = {"role": found["role"]["value"], "name": found.get("name", {}).get("value", ""),
+            "description": found.get("description", {}).get("value", "")}
+    said.update({p["name"]: p["value"].get("value") for p in found.get("properties", [])})
+    return said
+
+
+def live(programs):
+    """The place said (#ktory) is the live region that announces the step: a
+    polite, atomic status, as written and as the browser exposes it; on
+    each step, by key and by button, its text becomes that view's words,
+    once, and a key or a button that moves nowhere says nothing."""
+    from selenium.webdriver.common.by import By
+    from selenium.webdriver.common.keys import Keys
+
+    with tempfile.TemporaryDirectory() as folder:
+        page, lines = make_page("list_demo", programs, folder)
+        total = sum(1 for line in lines if line["type"] == "step")
+        said = ["Krok %d z %d" % (n, total) for n in range(1, total + 1)] + ["Na koniec"]
+        driver = browser(folder)
+        try:
+            load(driver, page_url(page))
+            region = driver.execute_script(
+                "const r = document.getElementById('ktory'); return [r.getAttribute('role'),"
+                " r.getAttribute('aria-live'), r.getAttribute('aria-atomic'), r.textContent,"
+                " r.closest('nav') === document.getElementById('sterowanie')];")
+            check(region == ["status", "polite", "true", said[0], True],
+                  "the place said is written %r, not a polite atomic status in the controls saying %r"
+                  % (region, said[0]))
+            exposed = accessible(driver, "#ktory")
+            check(exposed is not None and {k: exposed.get(k) for k in ("role", "live", "atomic")} ==
+                  {"role": "status", "live": "polite", "atomic": True},
+                  "the browser exposes the place said as %r" % exposed)
+            driver.execute_script(
+                "window.said = []; const r = document.getElementById('ktory');"
+                "new MutationObserver(() => window.said.push(r.textContent)).observe(r,"
+                " {childList: true, characterData: true, subtree: true});")
+            body = driver.find_element(By.TAG_NAME, "body")
+            last = len(said) - 1
+            # How each move is made, and the view it leads to, from the one
+            # before.
+            moves = [("Right", lambda: body.send_keys(Keys.ARROW_RIGHT), n) for n in range(1, last + 1)]
+            moves += [("Right at the end", lambda: body.send_keys(Keys.ARROW_RIGHT), last)]
+            moves += [("Left", lambda: body.send_keys(Keys.ARROW_LEFT), n) for n in range(last - 1, -1, -1)]
+            moves += [("Left at the start", lambda: body.send_keys(Keys.ARROW_LEFT), 0),
+                      ("End", lambda: body.send_keys(Keys.END), last), ("Home", lambda: body.send_keys(Keys.HOME), 0)]
+            button = lambda name: lambda: driver.find_element(By.ID, name).click()  # noqa: E731
+            moves += [("the button Następny", button("nastepny"), n) for n in range(1, last + 1)]
+            moves += [("the button Poprzedni", button("poprzedni"), n) for n in range(last - 1, -1, -1)]
+            moves += [("the button Ostatni", button("ostatni"), last), ("the button Pierwszy", button("pierwszy"), 0)]
+            at = 0
+            for how, move, to in moves:
+                move()
+                view = "krok-%d" % (to + 1) if to < last else "koniec"
+                for _ in range(50):
+                    time.sleep(0.05)
+                    shown = driver.execute_script("return Array.from(document.querySelectorAll('main > section'))"
+                                                  ".filter(s => s.offsetHeight > 0).map(s => s.id);")
+                    if shown == [view]:
+                        break
+                time.sleep(0.1)  # a move that goes nowhere has nothing to wait for
+                heard = driver.execute_script("return [window.said.splice(0), document.getElementById('ktory').textContent];")
+                want = [said[to]] if to != at else []
+                check(shown == [view] and heard == [want, said[to]],
+                      "%s from %s to %s: the page shows %r and the place said announces %r, saying %r, not %r"
+                      % (how, said[at], said[to], shown, heard[0], heard[1], want))
+                at = to
+        finally:
+            driver.quit()
+
+
+def attributes(programs):
+    """Every accessibility attribute that the page sets (page/page.html,
+    page/page.js, record/page.h), a row each, held in a real run at each
+    view, where some change as the page steps: as written (@NAME, or the
+    element's text) and as the browser exposes it to a screen reader (its
+    role, name, description and states). The page's language, title and
+    viewport; the controls' landmark and name, the buttons' names and which
+    are disabled, the labels of the paper's list and of the checkbox, the
+    contents' summary; each step a region named by its heading, its picture
+    an image named by the list in words and described by its SVG title, its
+    picture to save; the account a region with its table's caption and
+    column headers; the links to save the pictures. (The live region has a
+    test of its own.)"""
+    with tempfile.TemporaryDirectory() as folder:
+        page, lines = make_page("list_demo", programs, folder)
+        captions = [line["caption"] for line in lines if line["type"] == "step"]
+        total = len(captions)
+        driver = browser(folder)
+        try:
+            load(driver, page_url(page))
+
+            def value(selector, what):
+                if what.startswith("@") or what == "text":
+                    return driver.execute_script(
+                        "const e = document.querySelector(arguments[0]); return e === null ? 'no element' :"
+                        " arguments[1] === 'text' ? e.textContent : e.getAttribute(arguments[1].slice(1));",
+                        selector, what)
+                exposed = accessible(driver, selector)
+                return "not exposed" if exposed is None else exposed.get(what)
+
+            def disabled(first, last):
+                return [("#pierwszy", "disabled", True if first else None), ("#poprzedni", "disabled", True if first else None),
+                        ("#nastepny", "disabled", True if last else None), ("#ostatni", "disabled", True if last else None)]
+            everywhere = [
+                ("html", "@lang", "pl"), ("head > title", "text", "Przebieg programu list_demo"),
+                ("meta[name=viewport]", "@content", "width=device-width, initial-scale=1"),
+                ("#sterowanie", "@aria-label", "Przechodzenie po krokach"), ("#sterowanie", "@hidden", None),
+                ("#sterowanie", "role", "navigation"), ("#sterowanie", "name", "Przechodzenie po krokach"),
+                ("#pierwszy", "name", "\u00ab Pierwszy"), ("#poprzedni", "name", "\u25c0 Poprzedni"),
+                ("#nastepny", "name", "Następny \u25b6"), ("#ostatni", "name", "Ostatni \u00bb"),
+                *[("#%s" % b, "@type", "button") for b in ("pierwszy", "poprzedni", "nastepny", "ostatni")],
+                ("#wydruk", "@hidden", None), ("#papier", "role", "combobox"), ("#papier", "name", "Papier do druku:"),
+                ("#osobno", "role", "checkbox"), ("#osobno", "name", "każdy krok na osobnej kartce (do slajdów)"),
+                (".spis summary", "name", "Spis kroków"),
+                ("#wszystkie", "@download", "list_demo-wszystkie-kroki.svg"),
+                ("#wszystkie", "name", "Pobierz obrazy wszystkich kroków w jednym pliku (SVG)")]
+            views = []
+            for n, caption in enumerate(captions, start=1):
+                step = "#krok-%d" % n
+                words = value(step + " figcaption code", "text")
+                views.append(("krok-%d" % n, [
+                    (step, "@aria-labelledby", "krok-%d-tytul" % n), (step, "role", "region"),
+                    (step, "name", "Krok %d z %d: %s" % (n, total, caption)),
+                    (step + " svg.obraz", "@role", "img"), (step + " svg.obraz", "@aria-labelledby", "krok-%d-slowami" % n),
+                    (step + " svg.obraz", "role", "image"), (step + " svg.obraz", "name", words),
+                    (step + " svg.obraz > title", "text", "Krok %d: %s" % (n, caption)),
+                    (step + " svg.obraz", "description", "Krok %d: %s" % (n, caption)),
+                    (step + " a.pobierz", "@download", "list_demo-krok-%d.svg" % n), (step + " a.pobierz", "@hidden", None),
+                    (step + " a.pobierz", "name", "Pobierz obraz kroku %d (SVG)" % n),
+                    *disabled(n == 1, False)] + (everywhere if n == 1 else [])))
+            headers = ["nr", "wartość", "następny", "osiągalny"]
+            views.append(("koniec", [
+                ("#koniec", "@aria-labelledby", "koniec-tytul"), ("#koniec", "role", "region"),
+                ("#koniec", "name", "Na koniec: stan pamięci"), ("#koniec table > caption", "text", "Rekordy wciąż przydzielone"),
+                ("#koniec table", "name", "Rekordy wciąż przydzielone"),
+                *[row for i, h in enumerate(headers, start=1) for row in (
+                    ("#koniec thead th:nth-child(%d)" % i, "@scope", "col"),
+                    ("#koniec thead th:nth-child(%d)" % i, "role", "columnheader"),
+                    ("#koniec thead th:nth-child(%d)" % i, "name", h))],
+                *disabled(False, True)]))
+            wrong = []
+            for view, rows in views:
+                driver.execute_script("location.hash = arguments[0];", "#" + view)
+                for _ in range(50):
+                    if driver.execute_script("return document.getElementById(arguments[0]).offsetHeight > 0;", view):
+                        break
+                    time.sleep(0.05)
+                for selector, what, want in rows:
+                    got = value(selector, what)
+                    if got != want:
+                        wrong.append("at %s, %s %s is %r, not %r" % (view, selector, what, got, want))
+        finally:
+            driver.quit()
+    check(not wrong, "the page's accessibility attributes:\n  " + "\n  ".join(wrong))
+
+
 NETS = {"signals": signals, "cycle": cycle, "keys": keys, "marks": marks, "account": account, "policy": policy,
-        "contents": contents}
+        "contents": contents, "live": live, "attributes": attributes}
 
 def main():
     tools()

@@ -43,8 +43,9 @@ for member in members/*; do
   [[ ! -s own ]] || fail "liblists-record.a's ${member#members/} carries an entry of the pretty-printers"
 done
 
-# The programs of a user's own: a source with its main, and the objects it
-# links with; look() is where gdb stops, e the list it prints.
+# The programs of a user's own, each a source with its main linked with the
+# one object (elem_int.o with the elem module of elem_other.cpp); look() is
+# where gdb stops, e the list it prints.
 cat >wenzel_alone.cpp <<'EOF'
 #include "wenzel.h"
 [[gnu::noinline]] static int look(const wenzel* e) { return e->get_val(); }
@@ -81,7 +82,6 @@ int main()
     return look(&elements[0]) == 10 ? 0 : 1;
 }
 EOF
-declare -A links=([wenzel]="$lib/wenzel.o" [elem]="$lib/elem.o" [elem_int]="$lib/elem_int.o $here/elem_other.cpp")
 
 # gdb loads the entry of the program's own objects: from the section, for a
 # program that it trusts; or from the file that the section names, which is
@@ -119,8 +119,9 @@ printed() {  # PROGRAM GDB_OPTIONS...
 }
 for object in wenzel elem elem_int; do
   program=${object}_alone
-  # shellcheck disable=SC2086 # the objects and sources of the program, split as listed
-  "$LISTS_CXX" -std=c++17 -g -O0 -I "$include" "$program.cpp" ${links[$object]} -o "$program" ||
+  inputs=("$lib/$object.o")
+  [[ $object != elem_int ]] || inputs+=("$here/elem_other.cpp")
+  "$LISTS_CXX" -std=c++17 -g -O0 -I "$include" "$program.cpp" "${inputs[@]}" -o "$program" ||
     fail "a program of one's own does not link with $object.o"
   section_of "$program" linked
   cmp -s entry linked || fail "$program, linked from $object.o, does not carry the entry"
