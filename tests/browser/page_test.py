@@ -13,12 +13,14 @@ Usage:
                                             a step's screenshot against the
                                             reference (or, with --write, made
                                             anew into PNG)
-  page_test.py signals|cycle|keys|marks|account|policy|contents NAME=PATH...
+  page_test.py signals|cycle|keys|marks|account|policy|contents|live|attributes NAME=PATH...
                                             the signals said, a cycle's arrow
                                             back, the keys left to the browser,
                                             the marks of new and unreachable
                                             records, the account's leaks, the
-                                            page's policy, its contents
+                                            page's policy, its contents, the
+                                            live region, the accessibility
+                                            attributes
 
 CASE names a run of the table RUNS; NAME=PATH gives the path of a program
 (list_demo, list_demo_checked, ...) or of page_driver. Exits 77 (skipped)
