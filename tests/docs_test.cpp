@@ -3,6 +3,7 @@
 // and every one it writes is quoted; the exit statuses and their conditions
 // are those of real runs; every example that shows a command and its output
 // is run and its output compared, byte for byte.
+#include "elem_int.h"
 #include "named_case.h"
 #include "narration.h"
 #include "run.h"
@@ -26,6 +27,7 @@
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -1625,6 +1627,256 @@ const std::vector<claim>& readme_claims()
     return all;
 }
 
+// The pages of section 3: what they state, by runs of the programs, of the
+// probes of the stack and of the tests that hold the members' behaviour.
+
+// A test of another suite that holds what a page states, run by its name;
+// the filter must pick at least one test.
+void passes(const char* suite, const std::string& filter)
+{
+    run_options options;
+    options.args = {"--gtest_filter=" + filter};
+    options.without_memcheck = true;
+    const run_result r = run_program(suite, options);
+    EXPECT_EQ(r.exit_code, 0) << r.out;
+    EXPECT_TRUE(std::regex_search(r.out, std::regex(R"(\[  PASSED  \] [1-9][0-9]* tests?\.)"))) << filter << "\n"
+                                                                                                << r.out;
+}
+
+// What a page's display shows after the first command that starts so.
+std::string shown_after(const std::string& page_file, const std::string& command)
+{
+    for (const example& e : examples(all_lines(read_page(page_file)), ".Bd -literal", ".Ed", true)) {
+        if (e.file.empty() && e.command.rfind(command, 0) == 0) {
+            return e.output;
+        }
+    }
+    ADD_FAILURE() << page_file << " shows no command " << command;
+    return "";
+}
+
+// The text of a file that a page shows and names.
+std::string shown_file(const std::string& page_file, const std::string& name)
+{
+    for (const example& e : examples(all_lines(read_page(page_file)), ".Bd -literal", ".Ed", true)) {
+        if (e.file == name) {
+            return e.output;
+        }
+    }
+    ADD_FAILURE() << page_file << " shows no file " << name;
+    return "";
+}
+
+// Whether a chain of n nodes is torn down in a thread stack of size bytes;
+// or, with add, whether add_next places a value at its end from its first
+// node there.
+bool fits(const char* probe, long n, long size, bool add)
+{
+    run_options options;
+    options.args = {std::to_string(n), std::to_string(size)};
+    if (add) {
+        options.args.emplace_back("add");
+    }
+    options.stderr_path = "/dev/null";
+    options.without_memcheck = true;  // valgrind gives threads stacks of its own
+    const run_result r = run_program(probe, options);
+    if (r.exit_code != 0 && r.signal == 0) {
+        throw std::runtime_error("the probe could not start its thread");
+    }
+    return r.exit_code == 0;
+}
+
+const long longest_tried = 20000;
+
+// The longest chain that fits in a thread stack of size bytes, up to
+// longest_tried nodes.
+long longest_chain(const char* probe, long size, bool add = false)
+{
+    if (fits(probe, longest_tried, size, add)) {
+        return longest_tried;
+    }
+    long fitting = 1;
+    long failing = longest_tried;
+    while (failing - fitting > 1) {
+        const long middle = (fitting + failing) / 2;
+        (fits(probe, middle, size, add) ? fitting : failing) = middle;
+    }
+    return fitting;
+}
+
+// The bytes of stack a node: what a chain grows by when the stack grows
+// from 64 KiB to 128 KiB.
+long bytes_a_node(const char* probe, bool add = false)
+{
+    const long in_64k = longest_chain(probe, 64L * 1024, add);
+    const long in_128k = longest_chain(probe, 128L * 1024, add);
+    EXPECT_GT(in_128k, in_64k);
+    // Rounded: the longest chain of each is found to a node.
+    return in_128k > in_64k ? (64L * 1024 + (in_128k - in_64k) / 2) / (in_128k - in_64k) : 0;
+}
+
+// "add_next is a loop and the destructor takes 32 bytes of stack a node, so
+// that a 64 KiB thread stack holds a chain of about 1,800 nodes": in an
+// optimised build without a sanitizer, whose frames these are.
+void optimised_stack(const char* /*unused*/)
+{
+    if (STACK_FIGURES == 0) {
+        return;  // a sanitizer's frames, or a build without optimisation
+    }
+    EXPECT_EQ(bytes_a_node(STACK_PROBE), 32);
+    EXPECT_LE(std::labs(longest_chain(STACK_PROBE, 64L * 1024) - 1800), 50);
+    EXPECT_EQ(longest_chain(STACK_PROBE, 64L * 1024, true), longest_tried) << "add_next recurses";
+}
+
+// "Without optimisation, add_next recurses too, and each takes 48 bytes a
+// node": wenzel.cpp built at -O0, but with a sanitizer.
+void unoptimised_stack(const char* /*unused*/)
+{
+    if (*LINK_FLAG != '\0') {
+        return;
+    }
+    EXPECT_EQ(bytes_a_node(STACK_PROBE_UNOPTIMISED), 48);
+    EXPECT_EQ(bytes_a_node(STACK_PROBE_UNOPTIMISED, true), 48);
+}
+
+// "with GCC 12 or Clang 14": the compilers of the figures, which this build's is.
+void compilers_of_the_figures(const char* /*unused*/)
+{
+#if defined(__clang__)
+    EXPECT_EQ(__clang_major__, 14) << "measure the stack anew with this Clang and state it";
+#elif defined(__GNUC__)
+    EXPECT_EQ(__GNUC__, 12) << "measure the stack anew with this GCC and state it";
+#endif
+}
+
+// "writing one line for each node passed, so that growing a chain of n
+// nodes value by value writes about n * n / 2 lines": chain_demo's ten
+// values, the k-th node passing each value placed behind its successor.
+void a_line_each_node_passed(const char* /*unused*/)
+{
+    const std::string lines = narration(CHAIN_DEMO, {"LC_ALL=C"});
+    int passed = 0;
+    for (int k = 0; k < 9; ++k) {
+        const int by_node = count_of(lines, "add_next<NR=" + std::to_string(k) + "Nie utworzono");
+        EXPECT_EQ(by_node, 8 - k) << "node " << k;
+        passed += by_node;
+    }
+    EXPECT_EQ(passed, (10 - 1) * (10 - 2) / 2);  // n * n / 2 less what is linear in n
+}
+
+// "by whether file descriptor 2 is a terminal": the narration in the
+// locale's UTF-8 on a terminal, in ISO-8859-2 into a file.
+void narration_by_descriptor_2(const char* /*unused*/)
+{
+    run_options options;
+    options.env = {"LC_ALL=C.UTF-8"};
+    options.stderr_on_terminal = true;
+    EXPECT_NE(run_program(CHAIN_DEMO, options).err.find("warto\xc5\x9b\xc4\x87"), std::string::npos);
+    options.stderr_on_terminal = false;
+    EXPECT_NE(run_program(CHAIN_DEMO, options).err.find("warto\xb6\xe6"), std::string::npos);
+}
+
+// "16 bytes on x86-64", "laid out as a struct of the two, with no virtual
+// members".
+void sixteen_bytes(const char* /*unused*/)
+{
+    struct link_and_int {
+        void* link;
+        int value;
+    };
+    EXPECT_EQ(sizeof(elem_int), sizeof(link_and_int));
+    EXPECT_FALSE(std::is_polymorphic_v<elem_int>);
+#if defined(__x86_64__)
+    EXPECT_EQ(sizeof(elem_int), 16U);
+#endif
+}
+
+// "in a shell, 128 plus the signal's number": the crash, by SIGSEGV.
+void shell_status_of_a_signal(const char* /*unused*/)
+{
+    run_options options;
+    options.args = {"-c", "\"$0\" 2>/dev/null; echo $?", CRASH};
+    options.env = {"ASAN_OPTIONS=handle_segv=0:detect_leaks=0"};
+    options.without_memcheck = true;
+    EXPECT_EQ(run_program("/bin/bash", options).out, std::to_string(128 + SIGSEGV) + "\n");
+}
+
+// "80 when it is unset or not a positive number": of the library's pictures.
+void library_width(const char* /*unused*/)
+{
+    const auto pictures = [](const std::string& columns) {
+        return example_run(REVERSE, {"LISTS_DRAW=1", columns}).err;
+    };
+    const std::string unset = pictures("COLUMNS");
+    EXPECT_EQ(unset, pictures("COLUMNS=80"));
+    EXPECT_NE(unset, pictures("COLUMNS=20"));
+    for (const char* not_positive : {"COLUMNS=0", "COLUMNS=-5", "COLUMNS=abc", "COLUMNS="}) {
+        EXPECT_EQ(pictures(not_positive), unset) << not_positive;
+    }
+}
+
+// "Records get numbers ... from 1": the first step's records.
+void numbered_from_one(const char* /*unused*/)
+{
+    const scratch_dir dir;
+    EXPECT_EQ(example_run(REVERSE, {"LISTS_TRACE=" + dir.file("run.jsonl")}).exit_code, 0);
+    EXPECT_NE(read_file(dir.file("run.jsonl")).find(R"("step":1,)"), std::string::npos);
+    EXPECT_NE(read_file(dir.file("run.jsonl")).find(R"("records":[{"id":1,)"), std::string::npos);
+}
+
+const std::vector<claim>& reference_page_claims()
+{
+    static const std::vector<claim> all = {
+        {"wenzel", "a node holding 0 counts as empty", [](const char*) { zero_counts_as_empty(CHAIN_DEMO); }},
+        {"wenzel", "by whether file descriptor 2 is a terminal", narration_by_descriptor_2},
+        {"wenzel", "0 for an empty node",
+         [](const char*) { passes(WENZEL_TEST, "wenzel.get_val_returns_the_value_of_this_node_and_writes_nothing"); }},
+        {"wenzel", "n No * Va n No / 2", a_line_each_node_passed},
+        {"wenzel", "with GCC 12 or Clang 14", compilers_of_the_figures},
+        {"wenzel",
+         "is a loop and the destructor takes 32 bytes of stack a node, so that a 64 KiB thread stack holds a chain "
+         "of about 1,800 nodes",
+         optimised_stack},
+        {"wenzel", "recurses too, and each takes 48 bytes a node", unoptimised_stack},
+        {"wenzel", "returns 0 when the value was placed and 1 when the new node could not be allocated",
+         [](const char*) { passes(WENZEL_TEST, "wenzel/wenzel_chain.*"); }},
+        {"wenzel", "A chain of three nodes",
+         [](const char*) { EXPECT_EQ(shown_after("wenzel.3", "./chain 2>/dev/null"), "3\n2\n1\n"); }},
+        {"wenzel", "the narration is 15 lines",
+         [](const char*) { EXPECT_EQ(shown_after("wenzel.3", "./chain 2>&1 >/dev/null | wc -l"), "15\n"); }},
+        {"elem", "linked in two steps",
+         [](const char*) { EXPECT_EQ(count_of(shown_file("elem.3", "names.cpp"), ".insert_after("), 2); }},
+        {"elem_int", "0 in a new element",
+         [](const char*) { passes(ELEM_TEST, "elem.setval_stores_and_returns_the_value"); }},
+        {"elem_int", "Makes an element that holds 0 and ends its chain",
+         [](const char*) {
+             passes(ELEM_TEST, "elem.setval_stores_and_returns_the_value:elem.a_new_element_ends_its_chain");
+         }},
+        {"elem_int", "laid out as a struct of the two, with no virtual members: 16 bytes on x86-64", sixteen_bytes},
+        {"elem_int", "A list of a head and three elements",
+         [](const char*) {
+             EXPECT_EQ(count_of(shown_file("elem_int.3", "sum.cpp"), "new elem_int"), 1);
+             EXPECT_NE(shown_file("elem_int.3", "sum.cpp").find("v <= 3"), std::string::npos);
+             EXPECT_EQ(shown_after("elem_int.3", "./sum"), "60\n");
+         }},
+        {"lists-record", "A step takes up to 64 names",
+         [](const char*) { passes(RECORD_TEST, "record.a_step_takes_64_names"); }},
+        {"lists-record", "A step that meets more than 1,000,000 records stops there and says that it was cut",
+         [](const char*) { passes(RECORDER_TEST, "recorder.cuts_a_step_after_a_million_records"); }},
+        {"lists-record", "from 1", numbered_from_one},
+        {"lists-record", "128 plus the signal's number", shell_status_of_a_signal},
+        {"lists-record", "80 when it is unset or not a positive number", library_width},
+        {"lists-record", "A list of three records",
+         [](const char*) { EXPECT_EQ(shown_after("lists-record.3", "./reverse"), "3\n2\n1\n"); }},
+        {"lists-record", "for each of its five steps",
+         [](const char*) {
+             EXPECT_EQ(shown_after("lists-record.3", "LISTS_TRACE=run.jsonl ./reverse"), "5\n");
+             EXPECT_EQ(count_of(shown_file("lists-record.3", "reverse.c"), "lists_step("), 3);  // one in the loop
+         }},
+    };
+    return all;
+}
+
 void compare_version(const char* /*path*/);
 
 const std::vector<claim>& hacking_claims()
@@ -1834,6 +2086,7 @@ const std::vector<claim>& claims()
         both.insert(both.end(), hacking_claims().begin(), hacking_claims().end());
         both.insert(both.end(), trace_page_claims().begin(), trace_page_claims().end());
         both.insert(both.end(), compare_page_claims().begin(), compare_page_claims().end());
+        both.insert(both.end(), reference_page_claims().begin(), reference_page_claims().end());
         return both;
     }();
     return with_readme;
@@ -1880,6 +2133,9 @@ std::vector<std::string> numbers_in(const prose_line& line)
     return found;
 }
 
+// The pages of section 3, of the delivered objects and the library.
+const std::set<std::string> reference_pages = {"wenzel", "elem", "elem_int", "lists-record"};
+
 // Every number of the prose stands in the words of a claim, whose runs show
 // it; a number that no claim covers fails, so that a new one comes with its
 // check. Each claim of this document must still be stated.
@@ -1889,7 +2145,9 @@ void check_numbers(const std::string& document, const char* path, const std::vec
     for (const prose_line& line : prose) {
         std::string uncovered = line.text;
         for (const claim& c : claims()) {
-            if ((c.document.empty() ? document != "README" && document != "lists-compare" : c.document == document) &&
+            if ((c.document.empty()
+                     ? document != "README" && document != "lists-compare" && reference_pages.count(document) == 0
+                     : c.document == document) &&
                 line.text.find(c.words) != std::string::npos) {
                 stated.insert(&c);
                 for (std::size_t at = uncovered.find(c.words); at != std::string::npos; at = uncovered.find(c.words)) {
@@ -1933,6 +2191,14 @@ TEST_P(pages, state_numbers_that_runs_show)
 TEST(docs, the_trace_page_states_numbers_that_runs_show)
 {
     check_numbers("lists-trace", nullptr, page_prose(read_page("lists-trace.5")));
+}
+
+TEST(docs, the_reference_pages_state_numbers_that_runs_show)
+{
+    for (const std::string& name : reference_pages) {
+        SCOPED_TRACE(name);
+        check_numbers(name, nullptr, page_prose(read_page(name + ".3")));
+    }
 }
 
 // lists-compare's page, against its real runs, as the other programs' pages
