@@ -1804,12 +1804,16 @@ void shell_status_of_a_signal(const char* /*unused*/)
 // "80 when it is unset or not a positive number": of the library's pictures.
 void library_width(const char* /*unused*/)
 {
+    // Twelve records, the first six a row of 80 columns exactly.
     const auto pictures = [](const std::string& columns) {
-        return example_run(REVERSE, {"LISTS_DRAW=1", columns}).err;
+        run_options options;
+        options.args = {"long"};
+        options.env = {"LISTS_DRAW=1", columns, "LC_ALL=C"};
+        return run_program(C_LISTS, options).err;
     };
     const std::string unset = pictures("COLUMNS");
     EXPECT_EQ(unset, pictures("COLUMNS=80"));
-    EXPECT_NE(unset, pictures("COLUMNS=20"));
+    EXPECT_NE(unset, pictures("COLUMNS=79"));
     for (const char* not_positive : {"COLUMNS=0", "COLUMNS=-5", "COLUMNS=abc", "COLUMNS="}) {
         EXPECT_EQ(pictures(not_positive), unset) << not_positive;
     }
