@@ -2205,6 +2205,70 @@ TEST(docs, the_reference_pages_state_numbers_that_runs_show)
     }
 }
 
+// The gdb prints of the pages of section 3, "(gdb) print NAME" and the value
+// that gdb prints, run on the program of the page's EXAMPLES, built as the
+// page builds it with -g added, stopped at its first printf, the
+// pretty-printers loaded by hand as wenzel(3) says; the addresses stand as
+// ADDRESS on both sides.
+TEST(docs, the_reference_pages_show_gdb_prints_that_run_as_shown)
+{
+    const clone_like folder;
+    std::filesystem::create_directory_symlink(installed_tree(), std::filesystem::path(folder.path()) / "usr");
+    if (run_shown("gdb -batch -nx -ex 'python print(1)'", folder.path()).out != "1\n") {
+        GTEST_SKIP() << "gdb, or its Python, is not installed";
+    }
+    if (*LINK_FLAG != '\0') {
+        GTEST_SKIP() << "a sanitizer moves the locals that gdb reads";
+    }
+    static const std::regex address("0x[0-9a-f]+");
+    for (const char* name : {"wenzel.3", "elem.3", "elem_int.3"}) {
+        SCOPED_TRACE(name);
+        const std::vector<std::string> lines = all_lines(read_page(name));
+        std::string typed;
+        std::string printed;
+        for (std::size_t i = 1; i + 1 < lines.size(); ++i) {
+            if (lines[i - 1].rfind(".Bd -literal", 0) == 0 && lines[i].rfind("(gdb) print ", 0) == 0) {
+                typed = lines[i].substr(6);
+                printed = unescaped(lines[i + 1]);
+            }
+        }
+        ASSERT_FALSE(typed.empty()) << "no gdb print shown";
+        std::string source;
+        std::string file;
+        std::string build;
+        for (const example& e : examples(lines, ".Bd -literal", ".Ed", true)) {
+            if (!e.file.empty()) {
+                source = e.output;
+                file = e.file;
+            } else if (build.empty() && e.command.find(" -o ") != std::string::npos) {
+                build = against_this_build(e.command);
+            }
+        }
+        ASSERT_FALSE(file.empty());
+        ASSERT_FALSE(build.empty());
+        write_file(folder.path() + "/" + file, source);
+        build.insert(build.find(' '), " -g");
+        const run_result built = run_shown(build, folder.path(), true);
+        ASSERT_EQ(built.exit_code, 0) << build << "\n" << built.out;
+        const std::size_t line =
+            static_cast<std::size_t>(count_of(source.substr(0, source.find("std::printf")), "\n")) + 1;
+        const std::string program = build.substr(build.rfind(" -o ") + 4);
+        const run_result r =
+            run_shown("gdb -batch -nx -iex 'source usr/share/gdb/auto-load/lists/lists_printers.py' -ex 'break " +
+                          file + ":" + std::to_string(line) + "' -ex 'run >/dev/null 2>&1' -ex " +
+                          quoted_for_shell(typed) + " ./" + program + " </dev/null 2>/dev/null",
+                      folder.path());
+        std::string shown;
+        for (const std::string& out : split_lines(r.out)) {
+            if (out.rfind("$1 = ", 0) == 0) {
+                shown = out.back() == '\r' ? out.substr(0, out.size() - 1) : out;
+            }
+        }
+        EXPECT_EQ(std::regex_replace(shown, address, "ADDRESS"), std::regex_replace(printed, address, "ADDRESS"))
+            << r.out;
+    }
+}
+
 // lists-compare's page, against its real runs, as the other programs' pages
 // are against theirs.
 std::vector<run_of> compare_writing()
