@@ -2205,6 +2205,109 @@ TEST(docs, the_reference_pages_state_numbers_that_runs_show)
     }
 }
 
+// The SYNOPSIS of each page of section 3 says how to link: a command of the
+// compiler on prog.cpp (or prog.c), and the lines of CMake. Each, on the
+// program of the page's EXAMPLES, makes a program that prints what the page
+// shows it printing; the C++ line of lists-record(3), whose example is C, on
+// a C++ program of records of its own, stepped with the forms of C++.
+const char* const cpp_recording = R"(#include <lists/record.h>
+
+#include <cstdio>
+
+struct node {
+    int value;
+    node* next;
+};
+
+int main()
+{
+    node second{2, nullptr};
+    node first{1, &second};
+    lists::step(lists::type(&node::next, &node::value), "Po wstawieniu", {{"head", &first}});
+    for (const node* p = &first; p != nullptr; p = p->next) {
+        std::printf("%d\n", p->value);
+    }
+    return 0;
+}
+)";
+
+TEST(docs, the_reference_pages_link_as_their_synopsis_says)
+{
+    const clone_like folder;
+    std::filesystem::create_directory_symlink(installed_tree(), std::filesystem::path(folder.path()) / "usr");
+    for (const char* name : {"wenzel.3", "elem.3", "elem_int.3", "lists-record.3"}) {
+        SCOPED_TRACE(name);
+        const std::vector<std::string> lines = all_lines(read_page(name));
+        std::vector<std::string> commands;
+        std::string find_package;
+        std::string link_libraries;
+        bool in_synopsis = false;
+        bool in_display = false;
+        for (const std::string& line : lines) {
+            if (line.rfind(".Sh ", 0) == 0) {
+                in_synopsis = line == ".Sh SYNOPSIS";
+            } else if (in_synopsis && line.rfind(".Bd -literal", 0) == 0) {
+                in_display = true;
+            } else if (line == ".Ed") {
+                in_display = false;
+            } else if (in_display && (line.rfind("c++ ", 0) == 0 || line.rfind("cc ", 0) == 0)) {
+                commands.push_back(unescaped(line));
+            } else if (in_synopsis && line.rfind(".Ql ", 0) == 0) {
+                std::string code = line.substr(4);
+                if (code.size() > 2 && code.substr(code.size() - 2) == " .") {
+                    code.resize(code.size() - 2);
+                }
+                (code.rfind("find_package(", 0) == 0 ? find_package : link_libraries) = code;
+            }
+        }
+        ASSERT_FALSE(commands.empty());
+        ASSERT_EQ(find_package.rfind("find_package(lists ", 0), 0U);
+        ASSERT_EQ(link_libraries.rfind("target_link_libraries(prog PRIVATE ", 0), 0U);
+        std::string source;
+        std::string file;
+        std::string shown;
+        for (const example& e : examples(lines, ".Bd -literal", ".Ed", true)) {
+            if (!e.file.empty()) {
+                source = e.output;
+                file = e.file;
+            } else if (shown.empty() && e.command.rfind("./", 0) == 0) {
+                shown = e.output;
+            }
+        }
+        ASSERT_FALSE(shown.empty());
+        const std::string c_file = file.substr(file.size() - 2) == ".c" ? file : "";
+        for (const std::string& command : commands) {
+            SCOPED_TRACE(command);
+            const bool cxx = command.rfind("c++ ", 0) == 0;
+            const bool other = cxx && !c_file.empty();  // lists-record's C++ line
+            write_file(folder.path() + "/" + (cxx ? "prog.cpp" : "prog.c"), other ? cpp_recording : source);
+            const run_result built = run_shown(against_this_build(command) + " -o prog", folder.path(), true);
+            ASSERT_EQ(built.exit_code, 0) << built.out;
+            EXPECT_EQ(run_shown("./prog 2>/dev/null", folder.path()).out, other ? "1\n2\n" : shown);
+        }
+        if (*LINK_FLAG != '\0') {
+            continue;  // the sanitizers' runtime is not the package's to bring
+        }
+        const std::string project = folder.path() + "/project";
+        std::filesystem::remove_all(project);
+        std::filesystem::create_directory(project);
+        const std::string program = c_file.empty() ? "prog.cpp" : "prog.c";
+        write_file(project + "/" + program, source);
+        write_file(project + "/CMakeLists.txt", "cmake_minimum_required(VERSION 3.25)\nproject(prog C CXX)\n"
+                                                "set(CMAKE_CXX_STANDARD 17)\nset(CMAKE_C_STANDARD 11)\n" +
+                                                    find_package + "\nadd_executable(prog " + program + ")\n" +
+                                                    link_libraries + "\n");
+        const run_result made = run_shown(quoted_for_shell(CMAKE_COMMAND) + " -S project -B project/build -G " +
+                                              quoted_for_shell(CMAKE_GENERATOR) +
+                                              " -DCMAKE_CXX_COMPILER=" + quoted_for_shell(CXX_COMPILER) +
+                                              " -DCMAKE_PREFIX_PATH=\"$PWD/usr\" >/dev/null && " +
+                                              quoted_for_shell(CMAKE_COMMAND) + " --build project/build >/dev/null",
+                                          folder.path());
+        ASSERT_EQ(made.exit_code, 0) << made.out;
+        EXPECT_EQ(run_shown("project/build/prog 2>/dev/null", folder.path()).out, shown);
+    }
+}
+
 // The gdb prints of the pages of section 3, "(gdb) print NAME" and the value
 // that gdb prints, run on the program of the page's EXAMPLES, built as the
 // page builds it with -g added, stopped at its first printf, the
