@@ -2181,6 +2181,79 @@ TEST(docs, the_readme_states_numbers_that_runs_show)
     check_numbers("README", nullptr, readme_prose());
 }
 
+// Every file and folder that HACKING.md and the README name in their prose
+// is there (but those of an install, under DIR, share or /usr, and those
+// that a command shown writes, as VARIABLE=FILE or --option=FILE): a path
+// in the sources, whole or as the end of a path there (a file within the
+// folder that the text is about), or, for what the build makes, in the build
+// tree; the presets' build folders are presets.sh's to hold, and NAME stands
+// for any name.
+TEST(docs, hacking_and_the_readme_name_files_that_exist)
+{
+    std::vector<std::string> paths;  // each led by "/", a folder also ended by one
+    for (const char* tree : {SOURCE_DIR, BUILD_DIR}) {
+        for (auto it = std::filesystem::recursive_directory_iterator(tree); it != decltype(it)(); ++it) {
+            const std::string name = it->path().filename().string();
+            if (it->is_directory() && (name == ".git" || name == "node_modules" ||
+                                       (tree == std::string(SOURCE_DIR) && name.rfind("build", 0) == 0))) {
+                it.disable_recursion_pending();
+                continue;
+            }
+            paths.push_back(it->path().string().substr(std::strlen(tree)) + (it->is_directory() ? "/" : ""));
+        }
+    }
+    static const std::regex named(R"(`([A-Za-z0-9_./-]+(\.(h|cpp|c|cmake|json|md|py|sh|txt|in|html|css|js)|/))`)");
+    std::size_t checked = 0;
+    for (const char* document : {HACKING, README}) {
+        const std::string text = read_file(document);
+        for (const prose_line& line : markdown_prose(document)) {
+            for (std::sregex_iterator it(line.text.begin(), line.text.end(), named), end; it != end; ++it) {
+                const std::string path = (*it)[1].str();
+                if (path.find("NAME") != std::string::npos || path.rfind("build", 0) == 0 ||
+                    path.rfind("DIR/", 0) == 0 || path.rfind("share/", 0) == 0 || path.rfind("/usr/", 0) == 0 ||
+                    text.find("=" + path) != std::string::npos) {
+                    continue;
+                }
+                ++checked;
+                const std::string tail = "/" + path;
+                EXPECT_TRUE(std::any_of(paths.begin(), paths.end(),
+                                        [&](const std::string& p) {
+                                            return p.size() >= tail.size() &&
+                                                   p.compare(p.size() - tail.size(), tail.size(), tail) == 0;
+                                        }))
+                    << document << " names " << path << ", which is not there: " << line.text;
+            }
+        }
+    }
+    EXPECT_GE(checked, 60U);
+}
+
+// "each object has a file of its own, `lists-wenzel`, ...": the pkg-config
+// files of an install, but the library's, are those that the README names.
+TEST(docs, the_readme_names_the_pkg_config_file_of_each_object)
+{
+    std::string prose;
+    for (const prose_line& line : readme_prose()) {
+        prose += line.text + " ";
+    }
+    const std::size_t from = prose.find("each object has a file of its own,");
+    ASSERT_NE(from, std::string::npos);
+    const std::string sentence = prose.substr(from, prose.find(", for Make", from) - from);
+    std::set<std::string> named;
+    static const std::regex name("`([a-z-]+)`");
+    for (std::sregex_iterator it(sentence.begin(), sentence.end(), name), end; it != end; ++it) {
+        named.insert((*it)[1].str());
+    }
+    std::set<std::string> installed;
+    for (const auto& entry : std::filesystem::directory_iterator(installed_tree() + "/" INSTALL_LIBDIR "/pkgconfig")) {
+        if (entry.path().stem() != "lists-record") {
+            installed.insert(entry.path().stem().string());
+        }
+    }
+    EXPECT_EQ(named, installed) << sentence;
+    EXPECT_EQ(installed.size(), 4U);
+}
+
 TEST(docs, hacking_states_numbers_that_runs_show)
 {
     check_numbers("HACKING", nullptr, markdown_prose(HACKING));
