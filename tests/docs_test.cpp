@@ -1348,6 +1348,14 @@ void two_clones(const char* path)
     EXPECT_EQ(count_of(read_file(std::string(SOURCE_DIR) + "/.ci/reproducible"), "git clone -q \"$root\""), 2);
 }
 
+// "libFuzzer on list_demo's reader for a minute": .ci/run's one run of the
+// reader's fuzz target, for 60 seconds.
+void fuzz_for_a_minute(const char* /*unused*/)
+{
+    EXPECT_EQ(
+        count_of(read_file(std::string(SOURCE_DIR) + "/.ci/run"), "/tests/fuzz/czytaj_fuzz\" -max_total_time=60 "), 1);
+}
+
 // "the other two objects of elem_demo": elem_demo_main.o links with them.
 void three_objects_of_elem_demo(const char* path)
 {
@@ -1888,6 +1896,7 @@ const std::vector<claim>& hacking_claims()
     static const std::vector<claim> all = {
         {"HACKING", "of the three `main` modules", three_programs},
         {"HACKING", "two clones built", two_clones},
+        {"HACKING", "reader for a minute", fuzz_for_a_minute},
         {"HACKING", "user under `umask 077`", other_machines},
         {"HACKING", "on two cores (`.ci/machines`)", other_machines},
         {"HACKING", "its four", four_operations},
