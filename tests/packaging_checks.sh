@@ -123,7 +123,7 @@ Depends|libc6 (>= 2.35)
 Built-Using|
 TABLE
 # What the README states of the packages, which .ci/packages holds against
-# the packages it makes: every file, section and Multi-Arch of the paragraph,
+# the packages it makes: every file, section, Multi-Arch and folder of the paragraph,
 # and the same from a README whose section was planted otherwise.
 [[ $(readme_packages "$source/README.md") == "lists File lists_1.0.0_amd64.deb
 lists Section education
@@ -132,6 +132,7 @@ lists-dev File lists-dev_1.0.0_amd64.deb
 lists-dev Section libdevel
 lists-dev Multi-Arch same
 lists-dbgsym File lists-dbgsym_1.0.0_amd64.deb
+lists-dbgsym Folder /usr/lib/debug/.build-id
 tarball File lists-1.0.0-Linux.tar.gz" ]] || fail "readme_packages reads from the README:
 $(readme_packages "$source/README.md")"
 sed 's/section `libdevel`/section `devel`/' "$source/README.md" >"$work/README.md"
