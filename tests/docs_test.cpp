@@ -1391,7 +1391,8 @@ void a_page_each(const char* path)
 }
 
 // "the two tests that write them": the tests that HACKING.md's command picks
-// in this build, each case of a test counted with its test.
+// in this build, each case of a test counted with its test, are those of
+// the two programs whose sources write the golden files.
 void two_golden_tests(const char* path)
 {
     (void)path;
@@ -1410,6 +1411,25 @@ void two_golden_tests(const char* path)
         tests.insert((*it)[2].matched ? name.substr(0, name.rfind('/')) : name);
     }
     EXPECT_EQ(tests.size(), 2U) << listed.out;
+    // And they are the tests of the sources that write the golden files,
+    // those that read LISTS_UPDATE_GOLDEN, a test of each.
+    std::set<std::string> writers;
+    for (const auto& entry : std::filesystem::directory_iterator(std::string(SOURCE_DIR) + "/tests")) {
+        if (entry.path().extension() == ".cpp" &&
+            read_file(entry.path().string()).find("getenv(\"LISTS_UPDATE_GOLDEN\")") != std::string::npos) {
+            writers.insert(entry.path().stem().string());
+        }
+    }
+    options.args = {"--test-dir", BUILD_DIR, "--show-only=json-v1", "-R", picked[1].str()};
+    const std::string commands =
+        run_program((std::filesystem::path(CMAKE_COMMAND).parent_path() / "ctest").string(), options).out;
+    static const std::regex program(R"rx("command"\s*:\s*\[\s*"([^"]+)")rx");
+    std::set<std::string> programs;
+    for (std::sregex_iterator it(commands.begin(), commands.end(), program), end; it != end; ++it) {
+        programs.insert(std::filesystem::path((*it)[1].str()).filename().string());
+    }
+    EXPECT_EQ(programs, writers);
+    EXPECT_EQ(writers.size(), 2U);
 }
 
 // The test presets' jobs, as the presets file sets them for ctest.
