@@ -2307,6 +2307,36 @@ TEST(docs, the_reference_pages_state_numbers_that_runs_show)
     }
 }
 
+// The FILES of each page of section 3 name files of an install: each path
+// of an item ".It Pa PATH , PATH" is in an install of this build, lib/ being
+// the build's library folder.
+TEST(docs, the_reference_pages_name_files_of_an_install)
+{
+    std::size_t checked = 0;
+    for (const char* name : {"wenzel.3", "elem.3", "elem_int.3", "lists-record.3"}) {
+        SCOPED_TRACE(name);
+        bool in_files = false;
+        for (const std::string& line : all_lines(read_page(name))) {
+            if (line.rfind(".Sh ", 0) == 0) {
+                in_files = line == ".Sh FILES";
+            } else if (in_files && line.rfind(".It Pa ", 0) == 0) {
+                std::istringstream words(line.substr(7));
+                for (std::string path; words >> path;) {
+                    if (path == ",") {
+                        continue;
+                    }
+                    if (path.rfind("lib/", 0) == 0) {
+                        path.replace(0, 3, INSTALL_LIBDIR);
+                    }
+                    EXPECT_TRUE(std::filesystem::is_regular_file(installed_tree() + "/" + path)) << path;
+                    ++checked;
+                }
+            }
+        }
+    }
+    EXPECT_EQ(checked, 12U);
+}
+
 // The SYNOPSIS of each page of section 3 says how to link: a command of the
 // compiler on prog.cpp (or prog.c), and the lines of CMake. Each, on the
 // program of the page's EXAMPLES, makes a program that prints what the page
