@@ -1674,25 +1674,27 @@ void passes(const char* suite, const std::string& filter)
 // What a page's display shows after the first command that starts so.
 std::string shown_after(const std::string& page_file, const std::string& command)
 {
-    for (const example& e : examples(all_lines(read_page(page_file)), ".Bd -literal", ".Ed", true)) {
-        if (e.file.empty() && e.command.rfind(command, 0) == 0) {
-            return e.output;
-        }
+    const std::vector<example> shown = examples(all_lines(read_page(page_file)), ".Bd -literal", ".Ed", true);
+    const auto found = std::find_if(shown.begin(), shown.end(), [&](const example& e) {
+        return e.file.empty() && e.command.rfind(command, 0) == 0;
+    });
+    if (found == shown.end()) {
+        ADD_FAILURE() << page_file << " shows no command " << command;
+        return "";
     }
-    ADD_FAILURE() << page_file << " shows no command " << command;
-    return "";
+    return found->output;
 }
 
 // The text of a file that a page shows and names.
 std::string shown_file(const std::string& page_file, const std::string& name)
 {
-    for (const example& e : examples(all_lines(read_page(page_file)), ".Bd -literal", ".Ed", true)) {
-        if (e.file == name) {
-            return e.output;
-        }
+    const std::vector<example> shown = examples(all_lines(read_page(page_file)), ".Bd -literal", ".Ed", true);
+    const auto found = std::find_if(shown.begin(), shown.end(), [&](const example& e) { return e.file == name; });
+    if (found == shown.end()) {
+        ADD_FAILURE() << page_file << " shows no file " << name;
+        return "";
     }
-    ADD_FAILURE() << page_file << " shows no file " << name;
-    return "";
+    return found->output;
 }
 
 // Whether a chain of n nodes is torn down in a thread stack of size bytes;
@@ -2420,21 +2422,22 @@ TEST(docs, the_reference_pages_link_as_their_synopsis_says)
         if (*LINK_FLAG != '\0') {
             continue;  // the sanitizers' runtime is not the package's to bring
         }
-        const std::string project = folder.path() + "/project";
+        const std::filesystem::path project = std::filesystem::path(folder.path()) / "project";
         std::filesystem::remove_all(project);
         std::filesystem::create_directory(project);
         const std::string program = c_file.empty() ? "prog.cpp" : "prog.c";
-        write_file(project + "/" + program, source);
-        write_file(project + "/CMakeLists.txt", "cmake_minimum_required(VERSION 3.25)\nproject(prog C CXX)\n"
-                                                "set(CMAKE_CXX_STANDARD 17)\nset(CMAKE_C_STANDARD 11)\n" +
-                                                    find_package + "\nadd_executable(prog " + program + ")\n" +
-                                                    link_libraries + "\n");
-        const run_result made = run_shown(quoted_for_shell(CMAKE_COMMAND) + " -S project -B project/build -G " +
-                                              quoted_for_shell(CMAKE_GENERATOR) +
-                                              " -DCMAKE_CXX_COMPILER=" + quoted_for_shell(CXX_COMPILER) +
-                                              " -DCMAKE_PREFIX_PATH=\"$PWD/usr\" >/dev/null && " +
-                                              quoted_for_shell(CMAKE_COMMAND) + " --build project/build >/dev/null",
-                                          folder.path());
+        write_file((project / program).string(), source);
+        std::string lists = "cmake_minimum_required(VERSION 3.25)\nproject(prog C CXX)\n"
+                            "set(CMAKE_CXX_STANDARD 17)\nset(CMAKE_C_STANDARD 11)\n";
+        lists.append(find_package).append("\nadd_executable(prog ").append(program).append(")\n");
+        lists.append(link_libraries).append("\n");
+        write_file((project / "CMakeLists.txt").string(), lists);
+        std::string build_it = quoted_for_shell(CMAKE_COMMAND);
+        build_it.append(" -S project -B project/build -G ").append(quoted_for_shell(CMAKE_GENERATOR));
+        build_it.append(" -DCMAKE_CXX_COMPILER=").append(quoted_for_shell(CXX_COMPILER));
+        build_it.append(" -DCMAKE_PREFIX_PATH=\"$PWD/usr\" >/dev/null && ").append(quoted_for_shell(CMAKE_COMMAND));
+        build_it.append(" --build project/build >/dev/null");
+        const run_result made = run_shown(build_it, folder.path());
         ASSERT_EQ(made.exit_code, 0) << made.out;
         EXPECT_EQ(run_shown("project/build/prog 2>/dev/null", folder.path()).out, shown);
     }
@@ -2488,11 +2491,10 @@ TEST(docs, the_reference_pages_show_gdb_prints_that_run_as_shown)
         const std::size_t line =
             static_cast<std::size_t>(count_of(source.substr(0, source.find("std::printf")), "\n")) + 1;
         const std::string program = build.substr(build.rfind(" -o ") + 4);
-        const run_result r =
-            run_shown("gdb -batch -nx -iex 'source usr/share/gdb/auto-load/lists/lists_printers.py' -ex 'break " +
-                          file + ":" + std::to_string(line) + "' -ex 'run >/dev/null 2>&1' -ex " +
-                          quoted_for_shell(typed) + " ./" + program + " </dev/null 2>/dev/null",
-                      folder.path());
+        std::string gdb = "gdb -batch -nx -iex 'source usr/share/gdb/auto-load/lists/lists_printers.py' -ex 'break ";
+        gdb.append(file).append(":").append(std::to_string(line)).append("' -ex 'run >/dev/null 2>&1' -ex ");
+        gdb.append(quoted_for_shell(typed)).append(" ./").append(program).append(" </dev/null 2>/dev/null");
+        const run_result r = run_shown(gdb, folder.path());
         std::string shown;
         for (const std::string& out : split_lines(r.out)) {
             if (out.rfind("$1 = ", 0) == 0) {

@@ -154,16 +154,15 @@ TEST(recorder, cuts_a_step_after_a_million_records)
     for (std::size_t i = 0; i < chain.size(); ++i) {
         chain[i] = node{1, i + 1 < chain.size() ? &chain[i + 1] : nullptr};
     }
-    for (const std::size_t length : {million, million + 1}) {
+    for (const std::size_t length : {million + 1, million}) {
         SCOPED_TRACE(length);
-        chain[length - 1].next = nullptr;
+        chain[length - 1].next = nullptr;  // the list ends at its length
         record::recorder r;
         counted out;
         const record::root head[] = {{"head", chain.data()}};
         r.step(nodes, "Krok", head, 1, out);
         EXPECT_EQ(out.reached, million);
         EXPECT_EQ(out.cut, length > million);
-        chain[length - 1].next = length < chain.size() ? &chain[length] : nullptr;
     }
 }
 
