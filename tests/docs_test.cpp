@@ -1858,6 +1858,26 @@ void numbered_from_one(const char* /*unused*/)
     EXPECT_NE(read_file(dir.file("run.jsonl")).find(R"("records":[{"id":1,)"), std::string::npos);
 }
 
+// "the library sets handlers for SIGSEGV, SIGBUS, ...": a program of one's
+// own that raises each after two steps ends by it, its trace ended by it.
+void handled_signals(const char* /*unused*/)
+{
+    for (const int signal : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGINT, SIGTERM, SIGHUP, SIGPIPE}) {
+        SCOPED_TRACE(signal);
+        const scratch_dir dir;
+        run_options options;
+        options.args = {"signal", std::to_string(signal)};
+        options.env = {"LISTS_TRACE=" + dir.file("run.jsonl"),
+                       "ASAN_OPTIONS=handle_segv=0:handle_sigbus=0:handle_sigfpe=0:handle_sigill=0:handle_abort=0"};
+        options.without_memcheck = true;
+        EXPECT_EQ(run_program(C_LISTS, options).signal, signal);
+        const std::string trace = read_file(dir.file("run.jsonl"));
+        EXPECT_NE(trace.find(R"({"type":"end","status":null,"signal":)" + std::to_string(signal) + ","),
+                  std::string::npos)
+            << trace;
+    }
+}
+
 const std::vector<claim>& reference_page_claims()
 {
     static const std::vector<claim> all = {
@@ -1899,6 +1919,9 @@ const std::vector<claim>& reference_page_claims()
          [](const char*) { passes(RECORDER_TEST, "recorder.cuts_a_step_after_a_million_records"); }},
         {"lists-record", "from 1", numbered_from_one},
         {"lists-record", "128 plus the signal's number", shell_status_of_a_signal},
+        {"lists-record",
+         "the library sets handlers for SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGINT, SIGTERM, SIGHUP and SIGPIPE",
+         handled_signals},
         {"lists-record", "80 when it is unset or not a positive number", library_width},
         {"lists-record", "A list of three records",
          [](const char*) { EXPECT_EQ(shown_after("lists-record.3", "./reverse"), "3\n2\n1\n"); }},
