@@ -160,3 +160,21 @@ check_lintian() {  # DEB...
     return 1
   fi
 }
+
+# What README's paragraph on the packages states of each Debian package that
+# it names as `NAME_VERSION_ARCH.deb` (...): "NAME File FILE", then "NAME
+# Section VALUE", "NAME Multi-Arch VALUE" and "NAME Folder FOLDER" (of the
+# debug symbols by build ID) where the parenthesis states them, one a line;
+# the tarball as "tarball File FILE".
+readme_packages() {  # README
+  local text stated name
+  text=$(tr '\n' ' ' <"$1")
+  while read -r stated; do
+    name=$(sed 's/^`\([a-z0-9-]*\)_.*/\1/' <<<"$stated")
+    echo "$name File $(sed 's/^`\([^`]*\)`.*/\1/' <<<"$stated")"
+    sed -n "s/.*; section \`\([^\`]*\)\`.*/$name Section \1/p" <<<"$stated"
+    sed -n "s/.*\`Multi-Arch: \([^\`]*\)\`.*/$name Multi-Arch \1/p" <<<"$stated"
+    sed -n "s/.*by build ID in \`\([^\`]*\)\`.*/$name Folder \1/p" <<<"$stated"
+  done < <(grep -o '`[a-z0-9-]*_[0-9.]*_[a-z0-9]*\.deb` ([^)]*)' <<<"$text")
+  grep -o '`[a-z0-9-]*-[0-9.]*-Linux\.tar\.gz`' <<<"$text" | tr -d '`' | sed 's/^/tarball File /'
+}

@@ -3,6 +3,7 @@
 // and every one it writes is quoted; the exit statuses and their conditions
 // are those of real runs; every example that shows a command and its output
 // is run and its output compared, byte for byte.
+#include "elem_int.h"
 #include "named_case.h"
 #include "narration.h"
 #include "run.h"
@@ -26,6 +27,7 @@
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -1346,6 +1348,14 @@ void two_clones(const char* path)
     EXPECT_EQ(count_of(read_file(std::string(SOURCE_DIR) + "/.ci/reproducible"), "git clone -q \"$root\""), 2);
 }
 
+// "libFuzzer on list_demo's reader for a minute": .ci/run's one run of the
+// reader's fuzz target, for 60 seconds.
+void fuzz_for_a_minute(const char* /*unused*/)
+{
+    EXPECT_EQ(
+        count_of(read_file(std::string(SOURCE_DIR) + "/.ci/run"), "/tests/fuzz/czytaj_fuzz\" -max_total_time=60 "), 1);
+}
+
 // "the other two objects of elem_demo": elem_demo_main.o links with them.
 void three_objects_of_elem_demo(const char* path)
 {
@@ -1381,7 +1391,8 @@ void a_page_each(const char* path)
 }
 
 // "the two tests that write them": the tests that HACKING.md's command picks
-// in this build, each case of a test counted with its test.
+// in this build, each case of a test counted with its test, are those of
+// the two programs whose sources write the golden files.
 void two_golden_tests(const char* path)
 {
     (void)path;
@@ -1400,6 +1411,25 @@ void two_golden_tests(const char* path)
         tests.insert((*it)[2].matched ? name.substr(0, name.rfind('/')) : name);
     }
     EXPECT_EQ(tests.size(), 2U) << listed.out;
+    // And they are the tests of the sources that write the golden files,
+    // those that read LISTS_UPDATE_GOLDEN, a test of each.
+    std::set<std::string> writers;
+    for (const auto& entry : std::filesystem::directory_iterator(std::string(SOURCE_DIR) + "/tests")) {
+        if (entry.path().extension() == ".cpp" &&
+            read_file(entry.path().string()).find("getenv(\"LISTS_UPDATE_GOLDEN\")") != std::string::npos) {
+            writers.insert(entry.path().stem().string());
+        }
+    }
+    options.args = {"--test-dir", BUILD_DIR, "--show-only=json-v1", "-R", picked[1].str()};
+    const std::string commands =
+        run_program((std::filesystem::path(CMAKE_COMMAND).parent_path() / "ctest").string(), options).out;
+    static const std::regex program(R"rx("command"\s*:\s*\[\s*"([^"]+)")rx");
+    std::set<std::string> programs;
+    for (std::sregex_iterator it(commands.begin(), commands.end(), program), end; it != end; ++it) {
+        programs.insert(std::filesystem::path((*it)[1].str()).filename().string());
+    }
+    EXPECT_EQ(programs, writers);
+    EXPECT_EQ(writers.size(), 2U);
 }
 
 // The test presets' jobs, as the presets file sets them for ctest.
@@ -1625,6 +1655,285 @@ const std::vector<claim>& readme_claims()
     return all;
 }
 
+// The pages of section 3: what they state, by runs of the programs, of the
+// probes of the stack and of the tests that hold the members' behaviour.
+
+// A test of another suite that holds what a page states, run by its name;
+// the filter must pick at least one test.
+void passes(const char* suite, const std::string& filter)
+{
+    run_options options;
+    options.args = {"--gtest_filter=" + filter};
+    options.without_memcheck = true;
+    const run_result r = run_program(suite, options);
+    EXPECT_EQ(r.exit_code, 0) << r.out;
+    EXPECT_TRUE(std::regex_search(r.out, std::regex(R"(\[  PASSED  \] [1-9][0-9]* tests?\.)"))) << filter << "\n"
+                                                                                                << r.out;
+}
+
+// What a page's display shows after the first command that starts so.
+std::string shown_after(const std::string& page_file, const std::string& command)
+{
+    const std::vector<example> shown = examples(all_lines(read_page(page_file)), ".Bd -literal", ".Ed", true);
+    const auto found = std::find_if(shown.begin(), shown.end(), [&](const example& e) {
+        return e.file.empty() && e.command.rfind(command, 0) == 0;
+    });
+    if (found == shown.end()) {
+        ADD_FAILURE() << page_file << " shows no command " << command;
+        return "";
+    }
+    return found->output;
+}
+
+// The text of a file that a page shows and names.
+std::string shown_file(const std::string& page_file, const std::string& name)
+{
+    const std::vector<example> shown = examples(all_lines(read_page(page_file)), ".Bd -literal", ".Ed", true);
+    const auto found = std::find_if(shown.begin(), shown.end(), [&](const example& e) { return e.file == name; });
+    if (found == shown.end()) {
+        ADD_FAILURE() << page_file << " shows no file " << name;
+        return "";
+    }
+    return found->output;
+}
+
+// Whether a chain of n nodes is torn down in a thread stack of size bytes;
+// or, with add, whether add_next places a value at its end from its first
+// node there.
+bool fits(const char* probe, long n, long size, bool add)
+{
+    run_options options;
+    options.args = {std::to_string(n), std::to_string(size)};
+    if (add) {
+        options.args.emplace_back("add");
+    }
+    options.stderr_path = "/dev/null";
+    options.without_memcheck = true;  // valgrind gives threads stacks of its own
+    const run_result r = run_program(probe, options);
+    if (r.exit_code != 0 && r.signal == 0) {
+        throw std::runtime_error("the probe could not start its thread");
+    }
+    return r.exit_code == 0;
+}
+
+const long longest_tried = 20000;
+
+// The longest chain that fits in a thread stack of size bytes, up to
+// longest_tried nodes.
+long longest_chain(const char* probe, long size, bool add = false)
+{
+    if (fits(probe, longest_tried, size, add)) {
+        return longest_tried;
+    }
+    long fitting = 1;
+    long failing = longest_tried;
+    while (failing - fitting > 1) {
+        const long middle = (fitting + failing) / 2;
+        (fits(probe, middle, size, add) ? fitting : failing) = middle;
+    }
+    return fitting;
+}
+
+// The bytes of stack a node: what a chain grows by when the stack grows
+// from 64 KiB to 128 KiB.
+long bytes_a_node(const char* probe, bool add = false)
+{
+    const long in_64k = longest_chain(probe, 64L * 1024, add);
+    const long in_128k = longest_chain(probe, 128L * 1024, add);
+    EXPECT_GT(in_128k, in_64k);
+    // Rounded: the longest chain of each is found to a node.
+    return in_128k > in_64k ? (64L * 1024 + (in_128k - in_64k) / 2) / (in_128k - in_64k) : 0;
+}
+
+// "add_next is a loop and the destructor takes 32 bytes of stack a node, so
+// that a 64 KiB thread stack holds a chain of about 1,800 nodes": in an
+// optimised build without a sanitizer, whose frames these are.
+void optimised_stack(const char* /*unused*/)
+{
+    if (STACK_FIGURES == 0) {
+        return;  // a sanitizer's frames, or a build without optimisation
+    }
+    EXPECT_EQ(bytes_a_node(STACK_PROBE), 32);
+    EXPECT_LE(std::labs(longest_chain(STACK_PROBE, 64L * 1024) - 1800), 50);
+    EXPECT_EQ(longest_chain(STACK_PROBE, 64L * 1024, true), longest_tried) << "add_next recurses";
+}
+
+// "Without optimisation, add_next recurses too, and each takes 48 bytes a
+// node": wenzel.cpp built at -O0, but with a sanitizer.
+void unoptimised_stack(const char* /*unused*/)
+{
+    if (*LINK_FLAG != '\0') {
+        return;
+    }
+    EXPECT_EQ(bytes_a_node(STACK_PROBE_UNOPTIMISED), 48);
+    EXPECT_EQ(bytes_a_node(STACK_PROBE_UNOPTIMISED, true), 48);
+}
+
+// "with GCC 12 or Clang 14": the compilers of the figures, which this build's is.
+void compilers_of_the_figures(const char* /*unused*/)
+{
+#if defined(__clang__)
+    EXPECT_EQ(__clang_major__, 14) << "measure the stack anew with this Clang and state it";
+#elif defined(__GNUC__)
+    EXPECT_EQ(__GNUC__, 12) << "measure the stack anew with this GCC and state it";
+#endif
+}
+
+// "writing one line for each node passed, so that growing a chain of n
+// nodes value by value writes about n * n / 2 lines": chain_demo's ten
+// values, the k-th node passing each value placed behind its successor.
+void a_line_each_node_passed(const char* /*unused*/)
+{
+    const std::string lines = narration(CHAIN_DEMO, {"LC_ALL=C"});
+    int passed = 0;
+    for (int k = 0; k < 9; ++k) {
+        const int by_node = count_of(lines, "add_next<NR=" + std::to_string(k) + "Nie utworzono");
+        EXPECT_EQ(by_node, 8 - k) << "node " << k;
+        passed += by_node;
+    }
+    EXPECT_EQ(passed, (10 - 1) * (10 - 2) / 2);  // n * n / 2 less what is linear in n
+}
+
+// "by whether file descriptor 2 is a terminal": the narration in the
+// locale's UTF-8 on a terminal, in ISO-8859-2 into a file.
+void narration_by_descriptor_2(const char* /*unused*/)
+{
+    run_options options;
+    options.env = {"LC_ALL=C.UTF-8"};
+    options.stderr_on_terminal = true;
+    EXPECT_NE(run_program(CHAIN_DEMO, options).err.find("warto\xc5\x9b\xc4\x87"), std::string::npos);
+    options.stderr_on_terminal = false;
+    EXPECT_NE(run_program(CHAIN_DEMO, options).err.find("warto\xb6\xe6"), std::string::npos);
+}
+
+// "16 bytes on x86-64", "laid out as a struct of the two, with no virtual
+// members".
+void sixteen_bytes(const char* /*unused*/)
+{
+    struct link_and_int {
+        void* link;
+        int value;
+    };
+    EXPECT_EQ(sizeof(elem_int), sizeof(link_and_int));
+    EXPECT_FALSE(std::is_polymorphic_v<elem_int>);
+#if defined(__x86_64__)
+    EXPECT_EQ(sizeof(elem_int), 16U);
+#endif
+}
+
+// "in a shell, 128 plus the signal's number": the crash, by SIGSEGV.
+void shell_status_of_a_signal(const char* /*unused*/)
+{
+    run_options options;
+    options.args = {"-c", "\"$0\" 2>/dev/null; echo $?", CRASH};
+    options.env = {"ASAN_OPTIONS=handle_segv=0:detect_leaks=0"};
+    options.without_memcheck = true;
+    EXPECT_EQ(run_program("/bin/bash", options).out, std::to_string(128 + SIGSEGV) + "\n");
+}
+
+// "80 when it is unset or not a positive number": of the library's pictures.
+void library_width(const char* /*unused*/)
+{
+    // Twelve records, the first six a row of 80 columns exactly.
+    const auto pictures = [](const std::string& columns) {
+        run_options options;
+        options.args = {"long"};
+        options.env = {"LISTS_DRAW=1", columns, "LC_ALL=C"};
+        return run_program(C_LISTS, options).err;
+    };
+    const std::string unset = pictures("COLUMNS");
+    EXPECT_EQ(unset, pictures("COLUMNS=80"));
+    EXPECT_NE(unset, pictures("COLUMNS=79"));
+    for (const char* not_positive : {"COLUMNS=0", "COLUMNS=-5", "COLUMNS=abc", "COLUMNS="}) {
+        EXPECT_EQ(pictures(not_positive), unset) << not_positive;
+    }
+}
+
+// "Records get numbers ... from 1": the first step's records.
+void numbered_from_one(const char* /*unused*/)
+{
+    const scratch_dir dir;
+    EXPECT_EQ(example_run(REVERSE, {"LISTS_TRACE=" + dir.file("run.jsonl")}).exit_code, 0);
+    EXPECT_NE(read_file(dir.file("run.jsonl")).find(R"("step":1,)"), std::string::npos);
+    EXPECT_NE(read_file(dir.file("run.jsonl")).find(R"("records":[{"id":1,)"), std::string::npos);
+}
+
+// "the library sets handlers for SIGSEGV, SIGBUS, ...": a program of one's
+// own that raises each after two steps ends by it, its trace ended by it.
+void handled_signals(const char* /*unused*/)
+{
+    for (const int signal : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGINT, SIGTERM, SIGHUP, SIGPIPE}) {
+        SCOPED_TRACE(signal);
+        const scratch_dir dir;
+        run_options options;
+        options.args = {"signal", std::to_string(signal)};
+        options.env = {"LISTS_TRACE=" + dir.file("run.jsonl"),
+                       "ASAN_OPTIONS=handle_segv=0:handle_sigbus=0:handle_sigfpe=0:handle_sigill=0:handle_abort=0"};
+        options.without_memcheck = true;
+        EXPECT_EQ(run_program(C_LISTS, options).signal, signal);
+        const std::string trace = read_file(dir.file("run.jsonl"));
+        EXPECT_NE(trace.find(R"({"type":"end","status":null,"signal":)" + std::to_string(signal) + ","),
+                  std::string::npos)
+            << trace;
+    }
+}
+
+const std::vector<claim>& reference_page_claims()
+{
+    static const std::vector<claim> all = {
+        {"wenzel", "a node holding 0 counts as empty", [](const char*) { zero_counts_as_empty(CHAIN_DEMO); }},
+        {"wenzel", "by whether file descriptor 2 is a terminal", narration_by_descriptor_2},
+        {"wenzel", "0 for an empty node",
+         [](const char*) { passes(WENZEL_TEST, "wenzel.get_val_returns_the_value_of_this_node_and_writes_nothing"); }},
+        {"wenzel", "n No * Va n No / 2", a_line_each_node_passed},
+        {"wenzel", "with GCC 12 or Clang 14", compilers_of_the_figures},
+        {"wenzel",
+         "is a loop and the destructor takes 32 bytes of stack a node, so that a 64 KiB thread stack holds a chain "
+         "of about 1,800 nodes",
+         optimised_stack},
+        {"wenzel", "recurses too, and each takes 48 bytes a node", unoptimised_stack},
+        {"wenzel", "returns 0 when the value was placed and 1 when the new node could not be allocated",
+         [](const char*) { passes(WENZEL_TEST, "wenzel/wenzel_chain.*"); }},
+        {"wenzel", "A chain of three nodes",
+         [](const char*) { EXPECT_EQ(shown_after("wenzel.3", "./chain 2>/dev/null"), "3\n2\n1\n"); }},
+        {"wenzel", "the narration is 15 lines",
+         [](const char*) { EXPECT_EQ(shown_after("wenzel.3", "./chain 2>&1 >/dev/null | wc -l"), "15\n"); }},
+        {"elem", "linked in two steps",
+         [](const char*) { EXPECT_EQ(count_of(shown_file("elem.3", "names.cpp"), ".insert_after("), 2); }},
+        {"elem_int", "0 in a new element",
+         [](const char*) { passes(ELEM_TEST, "elem.setval_stores_and_returns_the_value"); }},
+        {"elem_int", "Makes an element that holds 0 and ends its chain",
+         [](const char*) {
+             passes(ELEM_TEST, "elem.setval_stores_and_returns_the_value:elem.a_new_element_ends_its_chain");
+         }},
+        {"elem_int", "laid out as a struct of the two, with no virtual members: 16 bytes on x86-64", sixteen_bytes},
+        {"elem_int", "A list of a head and three elements",
+         [](const char*) {
+             EXPECT_EQ(count_of(shown_file("elem_int.3", "sum.cpp"), "new elem_int"), 1);
+             EXPECT_NE(shown_file("elem_int.3", "sum.cpp").find("v <= 3"), std::string::npos);
+             EXPECT_EQ(shown_after("elem_int.3", "./sum"), "60\n");
+         }},
+        {"lists-record", "A step takes up to 64 names",
+         [](const char*) { passes(RECORD_TEST, "record.a_step_takes_64_names"); }},
+        {"lists-record", "A step that meets more than 1,000,000 records stops there and says that it was cut",
+         [](const char*) { passes(RECORDER_TEST, "recorder.cuts_a_step_after_a_million_records"); }},
+        {"lists-record", "from 1", numbered_from_one},
+        {"lists-record", "128 plus the signal's number", shell_status_of_a_signal},
+        {"lists-record",
+         "the library sets handlers for SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGINT, SIGTERM, SIGHUP and SIGPIPE",
+         handled_signals},
+        {"lists-record", "80 when it is unset or not a positive number", library_width},
+        {"lists-record", "A list of three records",
+         [](const char*) { EXPECT_EQ(shown_after("lists-record.3", "./reverse"), "3\n2\n1\n"); }},
+        {"lists-record", "for each of its five steps",
+         [](const char*) {
+             EXPECT_EQ(shown_after("lists-record.3", "LISTS_TRACE=run.jsonl ./reverse"), "5\n");
+             EXPECT_EQ(count_of(shown_file("lists-record.3", "reverse.c"), "lists_step("), 3);  // one in the loop
+         }},
+    };
+    return all;
+}
+
 void compare_version(const char* /*path*/);
 
 const std::vector<claim>& hacking_claims()
@@ -1632,6 +1941,7 @@ const std::vector<claim>& hacking_claims()
     static const std::vector<claim> all = {
         {"HACKING", "of the three `main` modules", three_programs},
         {"HACKING", "two clones built", two_clones},
+        {"HACKING", "reader for a minute", fuzz_for_a_minute},
         {"HACKING", "user under `umask 077`", other_machines},
         {"HACKING", "on two cores (`.ci/machines`)", other_machines},
         {"HACKING", "its four", four_operations},
@@ -1834,6 +2144,7 @@ const std::vector<claim>& claims()
         both.insert(both.end(), hacking_claims().begin(), hacking_claims().end());
         both.insert(both.end(), trace_page_claims().begin(), trace_page_claims().end());
         both.insert(both.end(), compare_page_claims().begin(), compare_page_claims().end());
+        both.insert(both.end(), reference_page_claims().begin(), reference_page_claims().end());
         return both;
     }();
     return with_readme;
@@ -1880,6 +2191,9 @@ std::vector<std::string> numbers_in(const prose_line& line)
     return found;
 }
 
+// The pages of section 3, of the delivered objects and the library.
+const std::set<std::string> reference_pages = {"wenzel", "elem", "elem_int", "lists-record"};
+
 // Every number of the prose stands in the words of a claim, whose runs show
 // it; a number that no claim covers fails, so that a new one comes with its
 // check. Each claim of this document must still be stated.
@@ -1889,7 +2203,9 @@ void check_numbers(const std::string& document, const char* path, const std::vec
     for (const prose_line& line : prose) {
         std::string uncovered = line.text;
         for (const claim& c : claims()) {
-            if ((c.document.empty() ? document != "README" && document != "lists-compare" : c.document == document) &&
+            if ((c.document.empty()
+                     ? document != "README" && document != "lists-compare" && reference_pages.count(document) == 0
+                     : c.document == document) &&
                 line.text.find(c.words) != std::string::npos) {
                 stated.insert(&c);
                 for (std::size_t at = uncovered.find(c.words); at != std::string::npos; at = uncovered.find(c.words)) {
@@ -1919,6 +2235,79 @@ TEST(docs, the_readme_states_numbers_that_runs_show)
     check_numbers("README", nullptr, readme_prose());
 }
 
+// Every file and folder that HACKING.md and the README name in their prose
+// is there (but those of an install, under DIR, share or /usr, and those
+// that a command shown writes, as VARIABLE=FILE or --option=FILE): a path
+// in the sources, whole or as the end of a path there (a file within the
+// folder that the text is about), or, for what the build makes, in the build
+// tree; the presets' build folders are presets.sh's to hold, and NAME stands
+// for any name.
+TEST(docs, hacking_and_the_readme_name_files_that_exist)
+{
+    std::vector<std::string> paths;  // each led by "/", a folder also ended by one
+    for (const char* tree : {SOURCE_DIR, BUILD_DIR}) {
+        for (auto it = std::filesystem::recursive_directory_iterator(tree); it != decltype(it)(); ++it) {
+            const std::string name = it->path().filename().string();
+            if (it->is_directory() && (name == ".git" || name == "node_modules" ||
+                                       (tree == std::string(SOURCE_DIR) && name.rfind("build", 0) == 0))) {
+                it.disable_recursion_pending();
+                continue;
+            }
+            paths.push_back(it->path().string().substr(std::strlen(tree)) + (it->is_directory() ? "/" : ""));
+        }
+    }
+    static const std::regex named(R"(`([A-Za-z0-9_./-]+(\.(h|cpp|c|cmake|json|md|py|sh|txt|in|html|css|js)|/))`)");
+    std::size_t checked = 0;
+    for (const char* document : {HACKING, README}) {
+        const std::string text = read_file(document);
+        for (const prose_line& line : markdown_prose(document)) {
+            for (std::sregex_iterator it(line.text.begin(), line.text.end(), named), end; it != end; ++it) {
+                const std::string path = (*it)[1].str();
+                if (path.find("NAME") != std::string::npos || path.rfind("build", 0) == 0 ||
+                    path.rfind("DIR/", 0) == 0 || path.rfind("share/", 0) == 0 || path.rfind("/usr/", 0) == 0 ||
+                    text.find("=" + path) != std::string::npos) {
+                    continue;
+                }
+                ++checked;
+                const std::string tail = "/" + path;
+                EXPECT_TRUE(std::any_of(paths.begin(), paths.end(),
+                                        [&](const std::string& p) {
+                                            return p.size() >= tail.size() &&
+                                                   p.compare(p.size() - tail.size(), tail.size(), tail) == 0;
+                                        }))
+                    << document << " names " << path << ", which is not there: " << line.text;
+            }
+        }
+    }
+    EXPECT_GE(checked, 60U);
+}
+
+// "each object has a file of its own, `lists-wenzel`, ...": the pkg-config
+// files of an install, but the library's, are those that the README names.
+TEST(docs, the_readme_names_the_pkg_config_file_of_each_object)
+{
+    std::string prose;
+    for (const prose_line& line : readme_prose()) {
+        prose += line.text + " ";
+    }
+    const std::size_t from = prose.find("each object has a file of its own,");
+    ASSERT_NE(from, std::string::npos);
+    const std::string sentence = prose.substr(from, prose.find(", for Make", from) - from);
+    std::set<std::string> named;
+    static const std::regex name("`([a-z-]+)`");
+    for (std::sregex_iterator it(sentence.begin(), sentence.end(), name), end; it != end; ++it) {
+        named.insert((*it)[1].str());
+    }
+    std::set<std::string> installed;
+    for (const auto& entry : std::filesystem::directory_iterator(installed_tree() + "/" INSTALL_LIBDIR "/pkgconfig")) {
+        if (entry.path().stem() != "lists-record") {
+            installed.insert(entry.path().stem().string());
+        }
+    }
+    EXPECT_EQ(named, installed) << sentence;
+    EXPECT_EQ(installed.size(), 4U);
+}
+
 TEST(docs, hacking_states_numbers_that_runs_show)
 {
     check_numbers("HACKING", nullptr, markdown_prose(HACKING));
@@ -1933,6 +2322,211 @@ TEST_P(pages, state_numbers_that_runs_show)
 TEST(docs, the_trace_page_states_numbers_that_runs_show)
 {
     check_numbers("lists-trace", nullptr, page_prose(read_page("lists-trace.5")));
+}
+
+TEST(docs, the_reference_pages_state_numbers_that_runs_show)
+{
+    for (const std::string& name : reference_pages) {
+        SCOPED_TRACE(name);
+        check_numbers(name, nullptr, page_prose(read_page(name + ".3")));
+    }
+}
+
+// The FILES of each page of section 3 name files of an install: each path
+// of an item ".It Pa PATH , PATH" is in an install of this build, lib/ being
+// the build's library folder.
+TEST(docs, the_reference_pages_name_files_of_an_install)
+{
+    std::size_t checked = 0;
+    for (const char* name : {"wenzel.3", "elem.3", "elem_int.3", "lists-record.3"}) {
+        SCOPED_TRACE(name);
+        bool in_files = false;
+        for (const std::string& line : all_lines(read_page(name))) {
+            if (line.rfind(".Sh ", 0) == 0) {
+                in_files = line == ".Sh FILES";
+            } else if (in_files && line.rfind(".It Pa ", 0) == 0) {
+                std::istringstream words(line.substr(7));
+                for (std::string path; words >> path;) {
+                    if (path == ",") {
+                        continue;
+                    }
+                    if (path.rfind("lib/", 0) == 0) {
+                        path.replace(0, 3, INSTALL_LIBDIR);
+                    }
+                    EXPECT_TRUE(std::filesystem::is_regular_file(installed_tree() + "/" + path)) << path;
+                    ++checked;
+                }
+            }
+        }
+    }
+    EXPECT_EQ(checked, 12U);
+}
+
+// The SYNOPSIS of each page of section 3 says how to link: a command of the
+// compiler on prog.cpp (or prog.c), and the lines of CMake. Each, on the
+// program of the page's EXAMPLES, makes a program that prints what the page
+// shows it printing; the C++ line of lists-record(3), whose example is C, on
+// a C++ program of records of its own, stepped with the forms of C++.
+const char* const cpp_recording = R"(#include <lists/record.h>
+
+#include <cstdio>
+
+struct node {
+    int value;
+    node* next;
+};
+
+int main()
+{
+    node second{2, nullptr};
+    node first{1, &second};
+    lists::step(lists::type(&node::next, &node::value), "Po wstawieniu", {{"head", &first}});
+    for (const node* p = &first; p != nullptr; p = p->next) {
+        std::printf("%d\n", p->value);
+    }
+    return 0;
+}
+)";
+
+TEST(docs, the_reference_pages_link_as_their_synopsis_says)
+{
+    const clone_like folder;
+    std::filesystem::create_directory_symlink(installed_tree(), std::filesystem::path(folder.path()) / "usr");
+    for (const char* name : {"wenzel.3", "elem.3", "elem_int.3", "lists-record.3"}) {
+        SCOPED_TRACE(name);
+        const std::vector<std::string> lines = all_lines(read_page(name));
+        std::vector<std::string> commands;
+        std::string find_package;
+        std::string link_libraries;
+        bool in_synopsis = false;
+        bool in_display = false;
+        for (const std::string& line : lines) {
+            if (line.rfind(".Sh ", 0) == 0) {
+                in_synopsis = line == ".Sh SYNOPSIS";
+            } else if (in_synopsis && line.rfind(".Bd -literal", 0) == 0) {
+                in_display = true;
+            } else if (line == ".Ed") {
+                in_display = false;
+            } else if (in_display && (line.rfind("c++ ", 0) == 0 || line.rfind("cc ", 0) == 0)) {
+                commands.push_back(unescaped(line));
+            } else if (in_synopsis && line.rfind(".Ql ", 0) == 0) {
+                std::string code = line.substr(4);
+                if (code.size() > 2 && code.substr(code.size() - 2) == " .") {
+                    code.resize(code.size() - 2);
+                }
+                (code.rfind("find_package(", 0) == 0 ? find_package : link_libraries) = code;
+            }
+        }
+        ASSERT_FALSE(commands.empty());
+        ASSERT_EQ(find_package.rfind("find_package(lists ", 0), 0U);
+        ASSERT_EQ(link_libraries.rfind("target_link_libraries(prog PRIVATE ", 0), 0U);
+        std::string source;
+        std::string file;
+        std::string shown;
+        for (const example& e : examples(lines, ".Bd -literal", ".Ed", true)) {
+            if (!e.file.empty()) {
+                source = e.output;
+                file = e.file;
+            } else if (shown.empty() && e.command.rfind("./", 0) == 0) {
+                shown = e.output;
+            }
+        }
+        ASSERT_FALSE(shown.empty());
+        const std::string c_file = file.substr(file.size() - 2) == ".c" ? file : "";
+        for (const std::string& command : commands) {
+            SCOPED_TRACE(command);
+            const bool cxx = command.rfind("c++ ", 0) == 0;
+            const bool other = cxx && !c_file.empty();  // lists-record's C++ line
+            write_file(folder.path() + "/" + (cxx ? "prog.cpp" : "prog.c"), other ? cpp_recording : source);
+            const run_result built = run_shown(against_this_build(command) + " -o prog", folder.path(), true);
+            ASSERT_EQ(built.exit_code, 0) << built.out;
+            EXPECT_EQ(run_shown("./prog 2>/dev/null", folder.path()).out, other ? "1\n2\n" : shown);
+        }
+        if (*LINK_FLAG != '\0') {
+            continue;  // the sanitizers' runtime is not the package's to bring
+        }
+        const std::filesystem::path project = std::filesystem::path(folder.path()) / "project";
+        std::filesystem::remove_all(project);
+        std::filesystem::create_directory(project);
+        const std::string program = c_file.empty() ? "prog.cpp" : "prog.c";
+        write_file((project / program).string(), source);
+        std::string lists = "cmake_minimum_required(VERSION 3.25)\nproject(prog C CXX)\n"
+                            "set(CMAKE_CXX_STANDARD 17)\nset(CMAKE_C_STANDARD 11)\n";
+        lists.append(find_package).append("\nadd_executable(prog ").append(program).append(")\n");
+        lists.append(link_libraries).append("\n");
+        write_file((project / "CMakeLists.txt").string(), lists);
+        std::string build_it = quoted_for_shell(CMAKE_COMMAND);
+        build_it.append(" -S project -B project/build -G ").append(quoted_for_shell(CMAKE_GENERATOR));
+        build_it.append(" -DCMAKE_CXX_COMPILER=").append(quoted_for_shell(CXX_COMPILER));
+        build_it.append(" -DCMAKE_PREFIX_PATH=\"$PWD/usr\" >/dev/null && ").append(quoted_for_shell(CMAKE_COMMAND));
+        build_it.append(" --build project/build >/dev/null");
+        const run_result made = run_shown(build_it, folder.path());
+        ASSERT_EQ(made.exit_code, 0) << made.out;
+        EXPECT_EQ(run_shown("project/build/prog 2>/dev/null", folder.path()).out, shown);
+    }
+}
+
+// The gdb prints of the pages of section 3, "(gdb) print NAME" and the value
+// that gdb prints, run on the program of the page's EXAMPLES, built as the
+// page builds it with -g added, stopped at its first printf, the
+// pretty-printers loaded by hand as wenzel(3) says; the addresses stand as
+// ADDRESS on both sides.
+TEST(docs, the_reference_pages_show_gdb_prints_that_run_as_shown)
+{
+    const clone_like folder;
+    std::filesystem::create_directory_symlink(installed_tree(), std::filesystem::path(folder.path()) / "usr");
+    if (run_shown("gdb -batch -nx -ex 'python print(1)'", folder.path()).out != "1\n") {
+        GTEST_SKIP() << "gdb, or its Python, is not installed";
+    }
+    if (*LINK_FLAG != '\0') {
+        GTEST_SKIP() << "a sanitizer moves the locals that gdb reads";
+    }
+    static const std::regex address("0x[0-9a-f]+");
+    for (const char* name : {"wenzel.3", "elem.3", "elem_int.3"}) {
+        SCOPED_TRACE(name);
+        const std::vector<std::string> lines = all_lines(read_page(name));
+        std::string typed;
+        std::string printed;
+        for (std::size_t i = 1; i + 1 < lines.size(); ++i) {
+            if (lines[i - 1].rfind(".Bd -literal", 0) == 0 && lines[i].rfind("(gdb) print ", 0) == 0) {
+                typed = lines[i].substr(6);
+                printed = unescaped(lines[i + 1]);
+            }
+        }
+        ASSERT_FALSE(typed.empty()) << "no gdb print shown";
+        std::string source;
+        std::string file;
+        std::string build;
+        for (const example& e : examples(lines, ".Bd -literal", ".Ed", true)) {
+            if (!e.file.empty()) {
+                source = e.output;
+                file = e.file;
+            } else if (build.empty() && e.command.find(" -o ") != std::string::npos) {
+                build = against_this_build(e.command);
+            }
+        }
+        ASSERT_FALSE(file.empty());
+        ASSERT_FALSE(build.empty());
+        write_file(folder.path() + "/" + file, source);
+        build.insert(build.find(' '), " -g");
+        const run_result built = run_shown(build, folder.path(), true);
+        ASSERT_EQ(built.exit_code, 0) << build << "\n" << built.out;
+        const std::size_t line =
+            static_cast<std::size_t>(count_of(source.substr(0, source.find("std::printf")), "\n")) + 1;
+        const std::string program = build.substr(build.rfind(" -o ") + 4);
+        std::string gdb = "gdb -batch -nx -iex 'source usr/share/gdb/auto-load/lists/lists_printers.py' -ex 'break ";
+        gdb.append(file).append(":").append(std::to_string(line)).append("' -ex 'run >/dev/null 2>&1' -ex ");
+        gdb.append(quoted_for_shell(typed)).append(" ./").append(program).append(" </dev/null 2>/dev/null");
+        const run_result r = run_shown(gdb, folder.path());
+        std::string shown;
+        for (const std::string& out : split_lines(r.out)) {
+            if (out.rfind("$1 = ", 0) == 0) {
+                shown = out.back() == '\r' ? out.substr(0, out.size() - 1) : out;
+            }
+        }
+        EXPECT_EQ(std::regex_replace(shown, address, "ADDRESS"), std::regex_replace(printed, address, "ADDRESS"))
+            << r.out;
+    }
 }
 
 // lists-compare's page, against its real runs, as the other programs' pages

@@ -5,7 +5,8 @@
 # file in a tree, and an extra file in a Debian package.
 # The Debian copyright file holds the text of LICENSE, and the changelog
 # names each delivered object: a word changed, a line's Debian formatting
-# lost or an object left out fails.
+# lost or an object left out fails. The README's paragraph on the packages
+# reads as the files, sections and Multi-Arch that .ci/packages checks.
 # Usage: LISTS_COPYRIGHT=FILE LISTS_CHANGELOG=FILE LISTS_OBJECTS='OBJECT...'
 #        packaging_checks.sh SOURCE_DIR INSTALLED_TREE PROGRAM...
 set -euo pipefail
@@ -121,4 +122,19 @@ Section|education
 Depends|libc6 (>= 2.35)
 Built-Using|
 TABLE
+# What the README states of the packages, which .ci/packages holds against
+# the packages it makes: every file, section, Multi-Arch and folder of the paragraph,
+# and the same from a README whose section was planted otherwise.
+[[ $(readme_packages "$source/README.md") == "lists File lists_1.0.0_amd64.deb
+lists Section education
+lists Multi-Arch foreign
+lists-dev File lists-dev_1.0.0_amd64.deb
+lists-dev Section libdevel
+lists-dev Multi-Arch same
+lists-dbgsym File lists-dbgsym_1.0.0_amd64.deb
+lists-dbgsym Folder /usr/lib/debug/.build-id
+tarball File lists-1.0.0-Linux.tar.gz" ]] || fail "readme_packages reads from the README:
+$(readme_packages "$source/README.md")"
+sed 's/section `libdevel`/section `devel`/' "$source/README.md" >"$work/README.md"
+[[ $(readme_packages "$work/README.md") == *"lists-dev Section devel"* ]] || fail "readme_packages misses a section planted otherwise"
 echo "packaging checks: each catches its planted difference"

@@ -136,6 +136,36 @@ TEST(recorder, stops_a_step_at_its_limit_and_says_so)
     EXPECT_EQ(out.ended.substr(out.ended.size() - 11), " incomplete");
 }
 
+// The limit of a recorder as made, which lists-record(3) states: a step
+// meets 1,000,000 records whole, and of 1,000,001 the first 1,000,000.
+TEST(recorder, cuts_a_step_after_a_million_records)
+{
+    struct counted {
+        std::size_t reached = 0;
+        bool cut = false;
+        void step(const record::step& s)
+        {
+            reached = s.reached.count;
+            cut = s.cut;
+        }
+    };
+    const std::size_t million = 1000000;
+    std::vector<node> chain(million + 1);
+    for (std::size_t i = 0; i < chain.size(); ++i) {
+        chain[i] = node{1, i + 1 < chain.size() ? &chain[i + 1] : nullptr};
+    }
+    for (const std::size_t length : {million + 1, million}) {
+        SCOPED_TRACE(length);
+        chain[length - 1].next = nullptr;  // the list ends at its length
+        record::recorder r;
+        counted out;
+        const record::root head[] = {{"head", chain.data()}};
+        r.step(nodes, "Krok", head, 1, out);
+        EXPECT_EQ(out.reached, million);
+        EXPECT_EQ(out.cut, length > million);
+    }
+}
+
 // A step stopped at its limit, as the trace writes it: cut, and the run
 // incomplete.
 TEST(recorder, writes_a_step_cut_at_its_limit_into_the_trace)

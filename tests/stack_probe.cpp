@@ -1,20 +1,23 @@
 // Grows a chain of N nodes and tears it down, in a thread whose stack has
 // SIZE bytes: the run ends with status 0 when the chain fits, and by
-// SIGSEGV when its teardown overflows the stack.
-// Usage: stack_probe N SIZE
+// SIGSEGV when its teardown overflows the stack. With "add", the chain is
+// grown and torn down outside the thread, and the thread places one value
+// more at its end from its first node, through add_next.
+// Usage: stack_probe N SIZE [add]
 #include "wenzel.h"
 
 #include <pthread.h>
 
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 
 long nodes = 0;
 
-void* grow_and_tear_down(void* /*unused*/)
+// A chain of `nodes` nodes, from `root`.
+void grow(wenzel& root)
 {
-    wenzel root;
     const wenzel* last = &root;
     for (long i = 1; i < nodes; ++i) {
         // The nodes are made by add_next, not const: one call on the last
@@ -22,6 +25,18 @@ void* grow_and_tear_down(void* /*unused*/)
         const_cast<wenzel*>(last)->add_next(1);  // NOLINT(cppcoreguidelines-pro-type-const-cast)
         last = last->get_next();
     }
+}
+
+void* grow_and_tear_down(void* /*unused*/)
+{
+    wenzel root;
+    grow(root);
+    return nullptr;
+}
+
+void* add_at_the_end(void* root)
+{
+    static_cast<wenzel*>(root)->add_next(1);
     return nullptr;
 }
 
@@ -29,15 +44,20 @@ void* grow_and_tear_down(void* /*unused*/)
 
 int main(int argc, char** argv)
 {
-    if (argc != 3) {
+    if (argc != 3 && !(argc == 4 && std::strcmp(argv[3], "add") == 0)) {
         return 2;
     }
     nodes = std::atol(argv[1]);                                      // NOLINT(cert-err34-c)
     const auto size = static_cast<std::size_t>(std::atol(argv[2]));  // NOLINT(cert-err34-c)
+    wenzel root;
+    void* (*const work)(void*) = argc == 4 ? add_at_the_end : grow_and_tear_down;
+    if (argc == 4) {
+        grow(root);
+    }
     pthread_attr_t attributes{};
     pthread_t thread{};
     if (pthread_attr_init(&attributes) != 0 || pthread_attr_setstacksize(&attributes, size) != 0 ||
-        pthread_create(&thread, &attributes, grow_and_tear_down, nullptr) != 0 || pthread_join(thread, nullptr) != 0) {
+        pthread_create(&thread, &attributes, work, &root) != 0 || pthread_join(thread, nullptr) != 0) {
         return 3;
     }
     return 0;

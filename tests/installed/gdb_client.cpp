@@ -1,7 +1,8 @@
 // A program of a user's own that stops in a debugger: a chain of nodes that
 // holds 9 down to 0, a list of three elements that hold 0, 10 and 20, a lone
-// node, a lone element, and a chain of 25 nodes that holds 24 down to 0 with
-// a pointer to each of its nodes, all handed to look(), where gdb breaks.
+// node, a lone element, an empty node, a null pointer to a node, and a chain
+// of 250 nodes that holds 249 down to 0 with a pointer to each of its nodes,
+// all handed to look(), where gdb breaks.
 #include "elem_int.h"
 #include "wenzel.h"
 
@@ -10,7 +11,7 @@
 
 namespace {
 
-constexpr std::size_t long_length = 25;
+constexpr std::size_t long_length = 250;
 
 struct seen {
     const wenzel* root;
@@ -18,12 +19,14 @@ struct seen {
     const wenzel* lone;
     const elem_int* single;
     const wenzel* const* nodes;  // the long chain's, in link order
+    const wenzel* empty;
+    const wenzel* none;
 };
 
 [[gnu::noinline]] void look(const seen& s)
 {
-    std::printf("%d %d %d %d %d\n", s.root->get_val(), s.head->getval(), s.lone->get_val(), s.single->getval(),
-                s.nodes[0]->get_val());
+    std::printf("%d %d %d %d %d %d %d\n", s.root->get_val(), s.head->getval(), s.lone->get_val(), s.single->getval(),
+                s.nodes[0]->get_val(), s.empty->get_val(), s.none == nullptr ? 1 : 0);
 }
 
 }  // namespace
@@ -55,6 +58,7 @@ int main()
         n = node;
         node = node->get_next();
     }
-    look({&root, elements, &lone, &single, nodes});
+    const wenzel empty;
+    look({&root, elements, &lone, &single, nodes, &empty, nullptr});
     return 0;
 }

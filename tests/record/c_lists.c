@@ -13,7 +13,8 @@
  *   ring      a ring of three records named, then no longer reached
  *   exiting   a SIGTERM handler of its own that calls exit(3), then raises SIGTERM
  *   ignored   ignores SIGPIPE, records a step, then writes to a closed pipe
- *   later F   records a step, sets LISTS_TRACE=F, records another */
+ *   later F   records a step, sets LISTS_TRACE=F, records another
+ *   long      one step of twelve records, whose first six fill 80 columns */
 #define _POSIX_C_SOURCE 200809L /* setenv */
 
 #include <lists/record.h>
@@ -162,6 +163,15 @@ int main(int argc, char **argv)
         struct word w1 = {"bajt \xff, nie znak", NULL};
         struct word w0 = {"\"cytat\" i \\ oraz\nnowy wiersz", &w1};
         lists_step(word_type(), "Teksty", "head", &w0, (char *)NULL);
+        return 0;
+    }
+    if (strcmp(what, "long") == 0) {
+        struct node records[12];
+        for (int i = 0; i < 12; ++i) {
+            records[i].value = i < 4 ? 10 * (i + 1) : 10 * (i + 6); /* a row of 80 columns */
+            records[i].next = i < 11 ? &records[i + 1] : NULL;
+        }
+        lists_step(node_type(), "Dluga", "head", &records[0], (char *)NULL);
         return 0;
     }
     if (strcmp(what, "cycle") == 0) {
