@@ -20,3 +20,23 @@ folder_empty() {  # DIR
     return 1
   fi
 }
+
+# FILE is still a file, and empty.
+file_untouched() {  # FILE
+  if [[ ! -f $1 || -s $1 ]]; then
+    echo "FAIL: $1 is no longer an empty file: $(ls -ld "$1" 2>&1)" >&2
+    return 1
+  fi
+}
+
+# DIR is still a folder of mode 000; opened again (mode 0700), it holds
+# nothing.
+closed_kept() {  # DIR
+  local mode
+  mode=$(stat -c %a "$1" 2>/dev/null) || mode=gone
+  if [[ ! -d $1 || $mode != 0 ]]; then
+    echo "FAIL: $1 is no longer a closed folder: $(ls -ld "$1" 2>&1)" >&2
+    return 1
+  fi
+  chmod 700 "$1" && folder_empty "$1"
+}

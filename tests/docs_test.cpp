@@ -1419,7 +1419,8 @@ void other_machines(const char* path)
     const std::string script = read_file(std::string(SOURCE_DIR) + "/.ci/machines");
     for (const char* does :
          {"umask 077 && git clone", "bash -c 'umask 077", "-u TMPDIR", "TMPDIR=\"$work/no such folder\"", "TMPDIR=\n",
-          "TMPDIR=\"$tmp\"", "-j 2' -u TMPDIR -- taskset -c 0,1"}) {
+          "TMPDIR=\"$tmp\"", "TMPDIR=\"$work/a file\"", "chmod 000 \"$work/closed\"", "TMPDIR=\"$work/closed\"",
+          "-j 2' -u TMPDIR -- taskset -c 0,1"}) {
         EXPECT_NE(script.find(does), std::string::npos) << does;
     }
 }
