@@ -1635,6 +1635,7 @@ const std::vector<claim>& hacking_claims()
         {"HACKING", "two clones built", two_clones},
         {"HACKING", "user under `umask 077`", other_machines},
         {"HACKING", "on two cores (`.ci/machines`)", other_machines},
+        {"HACKING", "(mode 000)", other_machines},
         {"HACKING", "its four", four_operations},
         {"HACKING", "run eight tests at a time", eight_jobs},
         {"HACKING", "two tests that write them", two_golden_tests},
