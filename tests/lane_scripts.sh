@@ -6,8 +6,10 @@
 # reaches apt-get, but for the packages that dpkg-query reports installed
 # (not "not-installed"), and a line that is not a task line stops the
 # install; each lane script sets -euo pipefail and says why at each
-# "|| true"; the checks of .ci/machines fail on a skipped test and on a dot
-# file left; a program slower than its target, lists-compare among them,
+# "|| true"; the checks of .ci/machines fail on a skipped test, on a dot
+# file left, on a browser test skipped, on a TMPDIR file written and on a
+# closed TMPDIR opened or written; a program slower than its target,
+# lists-compare among them,
 # makes the benchmark fail, naming it, and exit non-zero; and so does a
 # packaged build whose programs take the C++ runtime shared, naming each,
 # without a traceback.
@@ -106,6 +108,37 @@ mkdir "$work/tmp"
 folder_empty "$work/tmp" || fail "folder_empty fails on an empty folder"
 touch "$work/tmp/.left"
 ! folder_empty "$work/tmp" 2>/dev/null || fail "folder_empty misses a dot file"
+# ctest's log: the browser tests ran, or one of them skipped itself.
+printf '1/2 Test: docs.readme\nOutput:\nSKIPPED: no man\n2/2 Test: browser.page.list_demo\nOutput:\nok\n' >"$work/LastTest.log"
+browser_tests_ran "$work/LastTest.log" || fail "browser_tests_ran fails on a log of browser tests that ran"
+printf '1/2 Test: browser.page.list_demo\nOutput:\nSKIPPED: no chromium\n2/2 Test: docs.readme\nOutput:\nok\n' >"$work/LastTest.log"
+! browser_tests_ran "$work/LastTest.log" 2>"$work/why" || fail "browser_tests_ran misses a browser test skipped"
+grep -q 'skipped: browser.page.list_demo$' "$work/why" || fail "browser_tests_ran does not name the skipped test: $(cat "$work/why")"
+# A TMPDIR that names a file stays an empty file; one that names a closed
+# folder stays closed and empty.
+: >"$work/a file"
+file_untouched "$work/a file" || fail "file_untouched fails on an empty file"
+echo x >"$work/a file"
+! file_untouched "$work/a file" 2>/dev/null || fail "file_untouched misses a file written"
+rm "$work/a file"
+! file_untouched "$work/a file" 2>/dev/null || fail "file_untouched misses the file removed"
+mkdir "$work/a file"
+! file_untouched "$work/a file" 2>/dev/null || fail "file_untouched misses a folder made in the file's stead"
+for kind in kept opened written gone; do
+  closed=$work/closed-$kind
+  mkdir "$closed"
+  case $kind in
+    opened) chmod 700 "$closed" ;;
+    written) touch "$closed/left" && chmod 000 "$closed" ;;
+    gone) rmdir "$closed" ;;
+    *) chmod 000 "$closed" ;;
+  esac
+  status=0
+  closed_kept "$closed" 2>/dev/null || status=$?
+  [[ $kind == kept ]] && ((status != 0)) && fail "closed_kept fails on a closed folder kept"
+  [[ $kind != kept ]] && ((status == 0)) && fail "closed_kept misses a closed folder $kind"
+  chmod -f 700 "$closed" || true
+done
 
 # --- the benchmark ---
 missing=()
