@@ -12,7 +12,8 @@
 # lists-compare among them,
 # makes the benchmark fail, naming it, and exit non-zero; and so does a
 # packaged build whose programs take the C++ runtime shared, naming each,
-# without a traceback.
+# without a traceback; and each target of the benchmark is the one of its
+# targets file.
 # Usage: lane_scripts.sh SOURCE_DIR BUILD_DIR
 set -euo pipefail
 source_dir=$1
@@ -54,21 +55,54 @@ while IFS= read -r line; do
   done
 done <"$source_dir/.ci/packages.txt"
 printf 'build-and-test: alpha\nlint tools clang\n' >"$work/broken.txt"
-if PATH=$planted:$PATH "$source_dir/.ci/install-packages" "$work/broken.txt" >/dev/null 2>&1; then
+if PATH=$planted:$PATH "$source_dir/.ci/install-packages" "$work/broken.txt" >"$work/install.log" 2>&1; then
   fail "install-packages took a line that is not a task line"
 fi
+grep -q "FAIL: .*broken.txt: not a task line: lint tools clang" "$work/install.log" ||
+  fail "install-packages does not name the line that is not a task line: $(cat "$work/install.log")"
+# A list of comments alone names no package; apt-get updates before it
+# installs, and fails the install when it fails; nothing is installed when
+# dpkg reports every package installed.
+printf '# nothing\n\n' >"$work/empty.txt"
+if PATH=$planted:$PATH "$source_dir/.ci/install-packages" "$work/empty.txt" >"$work/install.log" 2>&1; then
+  fail "install-packages took a list that names no package"
+fi
+grep -q "names no package" "$work/install.log" || fail "install-packages does not say that the list names no package"
+rm -f "$work/calls"
+PATH=$planted:$PATH "$source_dir/.ci/install-packages" "$work/packages.txt" >/dev/null 2>&1
+[[ $(grep '^apt-get' "$work/calls") == "apt-get update -q"$'\n'"apt-get install -y -q --no-install-recommends alpha gamma delta" ]] ||
+  fail "install-packages does not update, then install: $(cat "$work/calls")"
+if PLANT_APT_GET=100 PATH=$planted:$PATH "$source_dir/.ci/install-packages" "$work/packages.txt" >/dev/null 2>&1; then
+  fail "install-packages passes with apt-get failing"
+fi
+rm -f "$work/calls"
+printf 'one-task: beta\n' >"$work/installed.txt"
+PATH=$planted:$PATH "$source_dir/.ci/install-packages" "$work/installed.txt" >/dev/null 2>&1 ||
+  fail "install-packages fails on a list of packages installed"
+! grep -q '^apt-get' "$work/calls" 2>/dev/null || fail "install-packages runs apt-get with every package installed"
 
 # --- the lint lane ---
 if git -C "$source_dir" rev-parse --is-inside-work-tree >/dev/null 2>&1; then
   for tool in clang-format clang-tidy cppcheck; do plant "$tool"; done
   # cppcheck as the real one: a finding exits 0 unless --error-exitcode=N
   # says N.
-  printf '#!/bin/sh\necho "src.cpp:1:1: style: planted [planted]" >&2\n[ -n "$PLANT_CPPCHECK" ] || exit 0\nfor a; do case "$a" in --error-exitcode=*) exit "${a#*=}" ;; esac; done\nexit 0\n' \
-    >"$planted/cppcheck"
+  printf '#!/bin/sh\necho "cppcheck $*" >>"%s/calls"\necho "src.cpp:1:1: style: planted [planted]" >&2\n[ -n "$PLANT_CPPCHECK" ] || exit 0\nfor a; do case "$a" in --error-exitcode=*) exit "${a#*=}" ;; esac; done\nexit 0\n' \
+    "$work" >"$planted/cppcheck"
   mkdir "$work/build"
   echo '[]' >"$work/build/compile_commands.json"
   lint() { (cd "$source_dir" && PATH=$planted:$PATH .ci/lint "$work/build") >"$work/lint.log" 2>&1; }
+  rm -f "$work/calls"
   lint || { cat "$work/lint.log"; fail "the lint lane fails with every tool passing"; }
+  # Each tool is given every tracked source that it checks, and the build's
+  # compilation database.
+  sources=$(git -C "$source_dir" ls-files '*.cpp' '*.h' | tr '\n' ' ')
+  units=$(git -C "$source_dir" ls-files '*.cpp' | tr '\n' ' ')
+  grep -qxF "clang-format --dry-run --Werror ${sources% }" "$work/calls" ||
+    fail "the lint lane does not give clang-format every tracked source: $(grep clang-format "$work/calls")"
+  grep -qxF "clang-tidy -p $work/build --quiet ${units% }" "$work/calls" ||
+    fail "the lint lane does not give clang-tidy every tracked unit: $(grep clang-tidy "$work/calls")"
+  grep -q "^cppcheck --project=$work/build/compile_commands.json .*--error-exitcode=1 " "$work/calls" ||
+    fail "the lint lane does not give cppcheck the compilation database: $(grep cppcheck "$work/calls")"
   for tool in clang-format clang-tidy cppcheck; do
     variable=PLANT_${tool//-/_}
     export "${variable^^}=1"
@@ -203,6 +237,21 @@ else
   if grep -v "^FAIL: past its target: $slow " "$work/bench.err" | grep -v 'not measured' | grep -q FAIL; then
     fail "the benchmark fails programs within their targets: $(cat "$work/bench.err")"
   fi
+  # Each target is the one of the targets file: with every one far below
+  # what is measured, each check names its measure.
+  sed -E 's/^([a-z_]+) [0-9.]+$/\1 0.0001/' "$source_dir/bench/targets" >"$work/targets"
+  status=0
+  LISTS_BENCH_TARGETS=$work/targets LISTS_BENCH_TREE=$tree "$source_dir/bench/run" >"$work/bench.out" 2>"$work/bench.err" ||
+    status=$?
+  ((status == 1)) || { cat "$work/bench.err"; fail "the benchmark with every target passed exits $status"; }
+  for name in "${writers[@]}"; do
+    grep -q "^FAIL: past its target: $name " "$work/bench.err" || fail "the benchmark takes $name's target from elsewhere"
+  done
+  for measure in 'wenzel chain of 10 nodes' 'steps of 10 records with no variable set' 'a record in the trace at 1000' \
+    'the page of 1000 steps of 100 records' "the page's first step in Chromium" 'lists-compare on traces that agree'; do
+    grep -q "^FAIL: past its target: .*$measure" "$work/bench.err" ||
+      { cat "$work/bench.err"; fail "the benchmark takes the target of '$measure' from elsewhere"; }
+  done
   compare_program "$tree/lists-compare/lists-compare" 10000000000
   status=0
   LISTS_BENCH_TREE=$tree "$source_dir/bench/run" >"$work/bench.out" 2>"$work/bench.err" || status=$?
