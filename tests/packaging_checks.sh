@@ -23,6 +23,8 @@ for program in "$@"; do
 done
 cp -rL "$work/a" "$work/same"
 compare_programs "$work/a" "$work/same" 2>/dev/null || fail "compare_programs fails on the same programs"
+mkdir "$work/empty"
+! compare_programs "$work/empty" "$work/empty" 2>/dev/null || fail "compare_programs passes a folder without programs"
 
 # Each wrapper differs from the real program in one stream only, which the
 # check must name.
@@ -73,6 +75,8 @@ sed 's/ merchantability/ merchantibility/I' "$LISTS_COPYRIGHT" >"$work/copyright
 ! check_copyright "$work/copyright" "$source/LICENSE" 2>/dev/null || fail "check_copyright misses a word changed"
 sed '/^ \.$/d' "$LISTS_COPYRIGHT" >"$work/copyright"
 ! check_copyright "$work/copyright" "$source/LICENSE" 2>/dev/null || fail "check_copyright misses the empty lines left out"
+sed 's/^Copyright: /Copyright: 1999 /' "$LISTS_COPYRIGHT" >"$work/copyright"
+! check_copyright "$work/copyright" "$source/LICENSE" 2>/dev/null || fail "check_copyright misses another holder"
 read -r -a objects <<<"$LISTS_OBJECTS"
 ((${#objects[@]})) || fail "LISTS_OBJECTS names no object"
 check_changelog_objects "$LISTS_CHANGELOG" "${objects[@]}" || fail "check_changelog_objects fails on the packages' changelog"
