@@ -49,7 +49,8 @@ chmod +x "$planted/cmake" "$planted/cpack"
 run() {  # -> status; the calls in $work/calls, the output in $work/out
   rm -f "$work/calls"
   status=0
-  env PATH="$planted:$PATH" "$@" "$tree/.ci/reproducible" </dev/null >"$work/out" 2>&1 || status=$?
+  # Under the common umask, as the suite may run under 077 (.ci/packages, .ci/machines).
+  (umask 022 && env PATH="$planted:$PATH" "$@" "$tree/.ci/reproducible" </dev/null >"$work/out" 2>&1) || status=$?
 }
 
 run PLANT_FAIL=none
