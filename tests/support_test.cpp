@@ -287,7 +287,9 @@ TEST(support, scratch_files_pass_over_a_tmpdir_that_cannot_hold_them)
         script.without_memcheck = true;
         const run_result sourced = run_program("/bin/bash", script);
         EXPECT_EQ(sourced.exit_code, 0) << sourced.err;
-        EXPECT_EQ(sourced.out, expected + "\n" + expected + "\n") << sourced.err;
+        std::string twice = expected;
+        twice.append("\n").append(expected).append("\n");
+        EXPECT_EQ(sourced.out, twice) << sourced.err;
     }
     if (before) {
         setenv("TMPDIR", before->c_str(), 1);
