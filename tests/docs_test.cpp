@@ -6,6 +6,7 @@
 #include "named_case.h"
 #include "narration.h"
 #include "run.h"
+#include "texts.h"
 
 #include <gtest/gtest.h>
 
@@ -221,6 +222,9 @@ std::vector<example> examples(const std::vector<std::string>& lines, const std::
                 text.clear();
             }
             continue;
+        }
+        if (roff && raw.rfind(".\\\"", 0) == 0) {
+            continue;  // a comment, such as the mark of a quotation
         }
         const std::string line = roff ? unescaped(raw) : raw;
         if (line.rfind("$ ", 0) == 0) {
@@ -808,7 +812,7 @@ std::vector<prose_line> page_prose(const page& p)
             in_display = true;
         } else if (line == ".Ed") {
             in_display = false;
-        } else if (!in_display && !section.empty()) {
+        } else if (!in_display && !section.empty() && line.rfind(".\\\"", 0) != 0) {
             const bool macro = line.rfind('.', 0) == 0;
             const std::size_t space = macro ? line.find(' ') : 0;
             prose.push_back({section, macro ? line.substr(0, space) : "",
@@ -826,7 +830,7 @@ std::vector<prose_line> markdown_prose(const std::string& document)
     for (const std::string& line : lines_of(document)) {
         if (line.rfind("```", 0) == 0) {
             in_block = !in_block;
-        } else if (!in_block) {
+        } else if (!in_block && line.rfind("<!-- text", 0) != 0) {
             prose.push_back({"", "", line});
         }
     }
@@ -993,6 +997,337 @@ TEST_P(pages, name_only_options_that_the_program_reads)
         EXPECT_EQ(r.exit_code, 0) << r.err;
         EXPECT_EQ(r.err.find("nieznana opcja"), std::string::npos);
     }
+}
+
+// The quotations of the programs' texts in the pages and the README, each
+// marked with the texts it quotes, on the line before it: in a page
+//   .\" text: PATTERN          or   .\" text (ascii): PATTERN
+// before an item ".It Ql" or ".Ql" whose quoted argument is the quotation, or
+// before the line of a display or of prose that is it; in the README
+//   <!-- text: PATTERN -->     before a line of prose whose first code span is
+// the quotation, or, stacked before a fenced block,
+//   <!-- text, line N: PATTERN -->   for the block's line N (the first is 1).
+// The pattern is the quotation with each text of tests/support/texts.txt in
+// it as {KEY} or {KEY VALUE...}: the text with its conversions filled by the
+// values in order, the ones left over as "...", and without its line end.
+struct quotation {
+    std::string file;
+    std::size_t line;  // the index of the quoting line in the file
+    std::size_t mark;  // the index of the mark
+    bool roff;
+    bool code_span;  // the first code span of the line, not the line
+    bool ascii;      // the quotation shows the texts' ASCII form
+    std::string pattern;
+};
+
+// The documents that quote the programs' texts: every page and the README.
+std::vector<std::string> quoting_documents()
+{
+    std::vector<std::string> documents;
+    for (const auto& entry : std::filesystem::directory_iterator(PAGES)) {
+        documents.push_back(entry.path().string());
+    }
+    std::sort(documents.begin(), documents.end());
+    documents.emplace_back(README);
+    return documents;
+}
+
+bool is_roff(const std::string& file)
+{
+    return file.size() < 3 || file.substr(file.size() - 3) != ".md";
+}
+
+std::vector<quotation> marked_quotations(const std::string& file)
+{
+    static const std::regex roff_mark(R"(^\.\\" text( \(ascii\))?: (.*)$)");
+    static const std::regex markdown_mark(R"(^<!-- text( \(ascii\))?(, line ([0-9]+))?: (.*) -->$)");
+    const std::vector<std::string> lines = lines_of(file);
+    const bool roff = is_roff(file);
+    std::vector<quotation> found;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        std::smatch m;
+        if (roff && std::regex_match(lines[i], m, roff_mark)) {
+            found.push_back({file, i + 1, i, true, false, m[1].matched, m[2].str()});
+        } else if (!roff && std::regex_match(lines[i], m, markdown_mark)) {
+            quotation q{file, i + 1, i, false, !m[3].matched, m[1].matched, m[4].str()};
+            if (m[3].matched) {
+                std::size_t fence = i + 1;
+                while (fence < lines.size() && lines[fence].rfind("<!-- text", 0) == 0) {
+                    ++fence;
+                }
+                q.line = fence + std::stoul(m[3].str());
+            }
+            found.push_back(q);
+        }
+    }
+    return found;
+}
+
+// The quotation that a pattern stands for, from tests/support/texts.txt.
+std::string expanded(const quotation& q)
+{
+    static const std::regex piece(R"(\{([a-z_-]+\.[A-Za-z0-9_]+)((?: [^{} ]+)*)\})");
+    std::string out;
+    auto rest = q.pattern.cbegin();
+    for (std::sregex_iterator it(q.pattern.begin(), q.pattern.end(), piece), end; it != end; ++it) {
+        out.append(rest, (*it)[0].first);
+        rest = (*it)[0].second;
+        std::vector<std::string> given;
+        std::istringstream words((*it)[2].str());
+        for (std::string value; words >> value;) {
+            given.push_back(value);
+        }
+        std::string text = expected::filled(expected::raw((*it)[1].str()), given, "...");
+        if (!text.empty() && text.back() == '\n') {
+            text.pop_back();
+        }
+        if (text.find('\n') != std::string::npos) {
+            throw std::runtime_error("a text of more than one line, in the mark of one: " + q.pattern);
+        }
+        out += text;
+    }
+    out.append(rest, q.pattern.cend());
+    return q.ascii ? expected::ascii(out) : out;
+}
+
+// The roff spelling of a text: the escapes that unescaped() reads.
+std::string roff_escaped(const std::string& text)
+{
+    std::string out;
+    for (std::size_t at = 0; at < text.size();) {
+        const auto lead = static_cast<unsigned char>(text[at]);
+        if (lead == '\\') {
+            out += "\\e";
+            ++at;
+        } else if (lead < 0x80) {
+            out.push_back(text[at++]);
+        } else {
+            const std::size_t length = lead >= 0xe0 ? 3 : 2;
+            unsigned long code = lead & (length == 2 ? 0x1fU : 0x0fU);
+            for (std::size_t i = 1; i < length; ++i) {
+                code = (code << 6U) | (static_cast<unsigned char>(text.at(at + i)) & 0x3fU);
+            }
+            char escape[16];
+            std::snprintf(escape, sizeof escape, "\\[u%04lX]", code);
+            out += escape;
+            at += length;
+        }
+    }
+    return out;
+}
+
+// Where the quotation of a line of a page starts and ends: the quoted
+// argument of .It Ql or .Ql, or else the whole line.
+std::pair<std::size_t, std::size_t> quoted_part(const std::string& line, bool roff, bool code_span)
+{
+    if (code_span) {
+        const std::size_t open = line.find('`');
+        const std::size_t close = open == std::string::npos ? open : line.find('`', open + 1);
+        if (close == std::string::npos) {
+            throw std::runtime_error("no code span after the mark: " + line);
+        }
+        return {open + 1, close};
+    }
+    for (const char* item : {".It Ql ", ".Ql "}) {
+        if (roff && line.rfind(item, 0) == 0) {
+            const std::size_t open = std::strlen(item);
+            if (line.size() <= open || line[open] != '"') {
+                throw std::runtime_error("a marked quotation that is not in double quotes: " + line);
+            }
+            std::size_t close = open + 1;
+            while (close < line.size() &&
+                   !(line[close] == '"' && (close + 1 == line.size() || line[close + 1] != '"'))) {
+                close += line[close] == '"' ? 2U : 1U;
+            }
+            return {open + 1, close};
+        }
+    }
+    return {0, line.size()};
+}
+
+// What the document shows at a quotation, and the line that shows `text` there.
+std::string shown(const quotation& q, const std::string& line)
+{
+    const auto [from, to] = quoted_part(line, q.roff, q.code_span);
+    if (!q.roff) {
+        return line.substr(from, to - from);
+    }
+    if (from == 0) {
+        return unescaped(line);
+    }
+    return argument(line.substr(from - 1));
+}
+
+std::string showing(const quotation& q, const std::string& line, const std::string& text)
+{
+    const auto [from, to] = quoted_part(line, q.roff, q.code_span);
+    if (!q.roff) {
+        return line.substr(0, from) + text + line.substr(to);
+    }
+    std::string spelled = roff_escaped(text);
+    if (from == 0) {
+        // A line of a display or of text: a leading dot or quote, and a
+        // trailing blank, kept by a zero-width escape.
+        if (!spelled.empty() && (spelled[0] == '.' || spelled[0] == '\'')) {
+            spelled.insert(0, "\\&");
+        }
+        if (!spelled.empty() && spelled.back() == ' ') {
+            spelled += "\\&";
+        }
+        return spelled;
+    }
+    for (std::size_t at = spelled.find('"'); at != std::string::npos; at = spelled.find('"', at + 2)) {
+        spelled.insert(at, "\"");
+    }
+    return line.substr(0, from) + spelled + line.substr(to);
+}
+
+bool updating_goldens()
+{
+    const char* update = std::getenv("LISTS_UPDATE_GOLDEN");
+    return update != nullptr && std::string(update) == "1";
+}
+
+// Every marked quotation is the text that tests/support/texts.txt expects;
+// with LISTS_UPDATE_GOLDEN=1 the quotations are rewritten from it instead,
+// as the golden files are from the programs, for a review with git diff.
+TEST(docs, quote_the_expected_texts)
+{
+    std::size_t marks = 0;
+    for (const std::string& file : quoting_documents()) {
+        std::vector<std::string> lines = lines_of(file);
+        bool rewritten = false;
+        for (const quotation& q : marked_quotations(file)) {
+            ++marks;
+            const std::string where = file + ":" + std::to_string(q.mark + 1) + ": " + q.pattern;
+            if (q.line >= lines.size() || lines[q.line].rfind(q.roff ? ".\\\"" : "<!--", 0) == 0) {
+                ADD_FAILURE() << where << ": the mark is followed by no quotation";
+                continue;
+            }
+            const std::string text = expanded(q);
+            if (shown(q, lines[q.line]) == text) {
+                continue;
+            }
+            if (updating_goldens()) {
+                lines[q.line] = showing(q, lines[q.line], text);
+                rewritten = true;
+            } else {
+                ADD_FAILURE() << where << "\n  quotes: " << shown(q, lines[q.line]) << "\n  expected: " << text;
+            }
+        }
+        if (rewritten) {
+            std::string contents;
+            for (const std::string& line : lines) {
+                contents += line + "\n";
+            }
+            write_file(file, contents);
+        }
+    }
+    EXPECT_GE(marks, 80U);
+}
+
+// The words of a text: its runs of letters, of four or more, in ASCII.
+std::set<std::string> words_of(const std::string& text)
+{
+    std::set<std::string> words;
+    std::string word;
+    std::string plain;
+    try {
+        plain = expected::ascii(text);
+    } catch (const std::runtime_error&) {
+        plain = text;  // box-drawing characters and the like are no letters
+    }
+    for (const char c : plain + " ") {
+        if (std::isalpha(static_cast<unsigned char>(c)) != 0) {
+            word.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
+            continue;
+        }
+        if (word.size() >= 4) {
+            words.insert(word);
+        }
+        word.clear();
+    }
+    return words;
+}
+
+// The key of a text that a line looks like a quotation of: one of two words
+// or more, most of whose words (three in five) the line has; empty for none.
+std::string looks_like(const std::string& line)
+{
+    static const std::vector<std::pair<std::string, std::set<std::string>>> known = [] {
+        std::vector<std::pair<std::string, std::set<std::string>>> all;
+        for (const auto& [key, text] : expected::texts()) {
+            all.emplace_back(key, words_of(expected::filled(text, {}, "")));
+        }
+        return all;
+    }();
+    const std::set<std::string> words = words_of(line);
+    for (const auto& [key, text_words] : known) {
+        if (text_words.size() < 2) {
+            continue;
+        }
+        const auto shared = static_cast<std::size_t>(std::count_if(
+            text_words.begin(), text_words.end(), [&](const std::string& w) { return words.count(w) != 0; }));
+        if (shared >= 2 && 5 * shared >= 3 * text_words.size()) {
+            return key;
+        }
+    }
+    return "";
+}
+
+// No quotation of a text goes unmarked: every item ".It Ql" of a page (the
+// pages' lists of messages), and every line of a display, of an inline ".Ql"
+// or of a code span that looks like a text of texts.txt, so that a quotation
+// gone stale with a reworded text is found too.
+TEST(docs, mark_every_quotation_of_a_message)
+{
+    std::size_t items = 0;
+    for (const std::string& file : quoting_documents()) {
+        const bool roff = is_roff(file);
+        const std::vector<std::string> lines = lines_of(file);
+        std::set<std::size_t> marked;
+        for (const quotation& q : marked_quotations(file)) {
+            marked.insert(q.line);
+        }
+        bool in_display = false;
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            const std::string& line = lines[i];
+            const std::string where = file + ":" + std::to_string(i + 1) + ": " + line;
+            if (roff ? line.rfind(".Bd -literal", 0) == 0 || line == ".Ed" : line.rfind("```", 0) == 0) {
+                in_display = roff ? line != ".Ed" : !in_display;
+                continue;
+            }
+            if (marked.count(i) != 0 || (roff && line.rfind(".\\\"", 0) == 0) || line.rfind("<!--", 0) == 0) {
+                items += roff && line.rfind(".It Ql ", 0) == 0 ? 1U : 0U;
+                continue;
+            }
+            if (roff && line.rfind(".It Ql ", 0) == 0) {
+                ADD_FAILURE() << where << ": an item of a list of messages, unmarked";
+                continue;
+            }
+            std::vector<std::string> quoted;
+            if (in_display) {
+                if (line.rfind("$ ", 0) != 0) {
+                    quoted.push_back(roff ? unescaped(line) : line);
+                }
+            } else if (roff) {
+                static const std::regex inline_quote(R"(Ql "([^"]*)\")");
+                for (std::sregex_iterator it(line.begin(), line.end(), inline_quote), end; it != end; ++it) {
+                    quoted.push_back(unescaped((*it)[1].str()));
+                }
+            } else {
+                static const std::regex span("`([^`]+)`");
+                for (std::sregex_iterator it(line.begin(), line.end(), span), end; it != end; ++it) {
+                    quoted.push_back((*it)[1].str());
+                }
+            }
+            for (const std::string& text : quoted) {
+                const std::string key = looks_like(text);
+                EXPECT_TRUE(key.empty()) << where << ": looks like " << key << ", unmarked";
+            }
+        }
+    }
+    EXPECT_GE(items, 50U);
 }
 
 // A check of what a document states, by real runs of the program at `path`.
