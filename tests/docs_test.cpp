@@ -3,6 +3,7 @@
 // and every one it writes is quoted; the exit statuses and their conditions
 // are those of real runs; every example that shows a command and its output
 // is run and its output compared, byte for byte.
+#include "dialogue.h"
 #include "named_case.h"
 #include "narration.h"
 #include "run.h"
@@ -603,7 +604,8 @@ TEST_P(pages, quote_every_message_the_program_writes_and_no_other)
     std::set<std::string> quoted = quoted_messages(read_page(f.name));
     for (const run_of& how : f.writing) {
         if (!can_run(how)) {
-            quoted.erase(std::string(f.name) + ": brak pamieci na zapis przebiegu");
+            std::string no_memory = expected::text("common.no_memory_for_record", f.name);
+            quoted.erase(no_memory.substr(0, no_memory.size() - 1));
             continue;
         }
         const std::set<std::string> messages = messages_of(how, f.narrates);
@@ -995,7 +997,7 @@ TEST_P(pages, name_only_options_that_the_program_reads)
         const std::string arg = with_file ? name + "=" + folder.path() + "/file" : name;
         const run_result r = run({f.writing.front().path, {arg}, values});
         EXPECT_EQ(r.exit_code, 0) << r.err;
-        EXPECT_EQ(r.err.find("nieznana opcja"), std::string::npos);
+        EXPECT_EQ(r.err.find(expected::text("common.unknown_option")), std::string::npos);
     }
 }
 
@@ -1422,7 +1424,7 @@ void killing_signals(const char* path)
     EXPECT_EQ(128 + SIGXFSZ, 153);
     // Only list_demo waits for input, so that its reader can go first.
     spawned program(LIST_DEMO);
-    EXPECT_NE(program.read_until("Podaj costam:"), "");
+    EXPECT_NE(program.read_until(expected::text("list_demo.prompt_value")), "");
     program.close_stdout();
     EXPECT_TRUE(program.send(values));
     EXPECT_EQ(program.wait().signal, SIGPIPE);
@@ -1444,7 +1446,7 @@ void three_usage_errors(const char* path)
          {std::vector<std::string>{"--nope"}, std::vector<std::string>{"x"}, std::vector<std::string>{"--trace"}}) {
         const std::vector<std::string> lines = split_lines(run({path, args}).err);
         ASSERT_EQ(lines.size(), 2U);
-        EXPECT_EQ(lines[1], "Wiecej informacji: " + name + " --help");
+        EXPECT_EQ(lines[1] + "\n", expected::text("common.more_info", name));
     }
 }
 
@@ -1465,17 +1467,17 @@ void long_arguments(const char* path)
 void lone_sign(const char* path)
 {
     const run_result r = run({path, {}, "1 - 2 3 4 5\n"});
-    EXPECT_EQ(r.err, "nie odczytalem liczby \nnie mam czego kasowac \n");
+    EXPECT_EQ(r.err, dialogue::no_number + dialogue::nothing_to_delete);
     EXPECT_NE(r.out.find("\n0\n1\n1\n2\n3\n4\n"), std::string::npos) << r.out;
-    EXPECT_NE(r.out.find("Szukam 5\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find(dialogue::search(5, {}, 0)), std::string::npos) << r.out;
 }
 
-const std::string dialogue_prompts = "Podaj costam:\nPodaj costam:\nPodaj costam:\nPodaj costam:\nPodaj costam:\n";
+const std::string dialogue_prompts = dialogue::times(5, dialogue::prompt + "\n");
 
 void five_prompts(const char* path)
 {
     const run_result r = run({path, {}, values});
-    EXPECT_EQ(count_of(r.out, "Podaj costam:"), 5);
+    EXPECT_EQ(count_of(r.out, dialogue::prompt), 5);
     EXPECT_EQ(r.out.rfind(dialogue_prompts + "0\n10\n20\n30\n40\n50\n", 0), 0U) << r.out;
 }
 
@@ -1485,12 +1487,12 @@ void sixth_number(const char* path)
     const std::string listed_after = "0\n1\n2\n4\n5\n";
     const run_result r = run({path, {}, "1 2 3 4 5 3"});
     EXPECT_EQ(r.out.substr(r.out.size() - listed_after.size()), listed_after);
-    EXPECT_EQ(run({path, {}, "1 2 3 4 5"}).err, "nie odczytalem liczby \n");
+    EXPECT_EQ(run({path, {}, "1 2 3 4 5"}).err, dialogue::no_number);
 }
 
 void search_for_zero(const char* path)
 {
-    const std::string listed_after = "Szukam 0\n1.a=0\n0\n8\n9\n10\n11\n";
+    const std::string listed_after = dialogue::search(0, {0}, 1) + "0\n8\n9\n10\n11\n";
     const run_result r = run({path, {}, "7 8 9 10 11 0"});
     EXPECT_EQ(r.out.substr(r.out.size() - listed_after.size()), listed_after);
 }
@@ -1499,7 +1501,7 @@ void search_for_zero(const char* path)
 void second_value(const char* path)
 {
     const run_result r = run({path, {}, "10 abc\n"});
-    EXPECT_EQ(count_of(r.err, "nie odczytalem liczby"), 5);
+    EXPECT_EQ(count_of(r.err, dialogue::no_number), 5);
     EXPECT_NE(r.out.find("\n0\n10\n10\n10\n10\n10\n"), std::string::npos);
 }
 
@@ -1518,7 +1520,8 @@ void nine_down_to_zero(const char* path)
     }
     std::string expected;
     for (int v = 9; v >= 0; --v) {
-        expected += "Po set_val(" + std::to_string(v) + "):\n";
+        expected += expected::text("chain_demo.value_given") + std::to_string(v) +
+                    expected::text("chain_demo.value_given_end") + ":\n";
     }
     EXPECT_EQ(captions, expected);
 }
@@ -1526,14 +1529,15 @@ void nine_down_to_zero(const char* path)
 void zero_counts_as_empty(const char* path)
 {
     const std::string pictures = drawn(path, {});
-    const std::string last = pictures.substr(pictures.rfind("Po set_val(0):"));
+    const std::string last = pictures.substr(pictures.rfind(expected::text("chain_demo.value_given") + "0" +
+                                                            expected::text("chain_demo.value_given_end") + ":"));
     EXPECT_NE(last.find("|   | NULL |"), std::string::npos) << last;
     EXPECT_EQ(last.find("| 0 |"), std::string::npos) << last;
 }
 
 void ten_nodes(const char* path)
 {
-    EXPECT_EQ(count_of(narration(path), "(wenzel) utworzono nowy obiekt\n"), 10);
+    EXPECT_EQ(count_of(narration(path), narration::created()), 10);
 }
 
 void narration_lines(const char* path)
@@ -1555,16 +1559,15 @@ void failed_node_in_place(const char* path)
     (void)path;
     const std::vector<std::string> whole = split_lines(narration(CHAIN_DEMO));
     const std::vector<std::string> failed = split_lines(narration(CHAIN_DEMO_CHECKED, {"FAILALLOC_AT=3"}));
-    const auto at = std::find(failed.begin(), failed.end(),
-                              "add_next<Nie utworzono nowego w\xea"
-                              "z\xb3"
-                              "a>");
+    const std::string no_new_node = narration::latin2(narration::no_new_node());
+    const auto at = std::find(failed.begin(), failed.end(), no_new_node.substr(0, no_new_node.size() - 1));
     ASSERT_NE(at, failed.end());
     const auto i = static_cast<std::size_t>(at - failed.begin());
     ASSERT_GT(whole.size(), i + 1);
     EXPECT_TRUE(std::equal(failed.begin(), at, whole.begin()));
-    EXPECT_EQ(whole[i], "(wenzel) utworzono nowy obiekt");
-    EXPECT_EQ(whole[i + 1].rfind("*set_val***Ustawiam", 0), 0U) << whole[i + 1];
+    EXPECT_EQ(whole[i] + "\n", narration::created());
+    const std::string stored = narration::latin2(expected::raw("chain_demo.stored"));
+    EXPECT_EQ(whole[i + 1].rfind(stored.substr(0, stored.find('%')), 0), 0U) << whole[i + 1];
 }
 
 void numbers_zero_to_nine(const char* path)
@@ -1582,8 +1585,8 @@ void nine_drawn_unreachable(const char* path)
 {
     const std::string pictures = drawn(path, {});
     // Into a file, the pictures are in ISO-8859-2.
-    const std::string last = pictures.substr(pictures.rfind("Po usuni\xea"
-                                                            "ciu g\xb3owy:"));
+    const std::string last =
+        pictures.substr(pictures.rfind(narration::latin2(expected::text("elem_demo.head_deleted"))));
     static const std::regex box(": [0-9]+ :");
     EXPECT_EQ(std::distance(std::sregex_iterator(last.begin(), last.end(), box), std::sregex_iterator()), 9);
 }
@@ -1817,7 +1820,9 @@ void counted_from_one(const char* path)
     const std::string trace = trace_of().first;
     EXPECT_EQ(trace, trace_of().first);
     const std::size_t first_step = trace.find("\n{") + 1;
-    EXPECT_EQ(trace.compare(first_step, 39, R"({"type":"step","step":1,"caption":"Po u)"), 0) << trace;
+    const std::string first =
+        R"({"type":"step","step":1,"caption":")" + expected::text("list_demo.anchor_created") + "\"";
+    EXPECT_EQ(trace.compare(first_step, first.size(), first), 0) << trace;
     EXPECT_NE(trace.find(R"("records":[{"id":1,)", first_step), std::string::npos);
     EXPECT_EQ(trace.find(R"("id":0,)"), std::string::npos);
 }

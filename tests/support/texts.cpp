@@ -144,14 +144,14 @@ std::string filled(const std::string& text, const std::vector<std::string>& valu
     return out;
 }
 
-std::string latin2(const std::string& utf8)
+std::string converted(const std::string& text, const char* from_encoding, const char* to_encoding)
 {
-    iconv_t conversion = iconv_open("ISO-8859-2", "UTF-8");
+    iconv_t conversion = iconv_open(to_encoding, from_encoding);
     if (conversion == reinterpret_cast<iconv_t>(-1)) {  // NOLINT: iconv's own failure value
-        throw std::runtime_error("iconv cannot convert UTF-8 to ISO-8859-2");
+        throw std::runtime_error(std::string("iconv cannot convert ") + from_encoding + " to " + to_encoding);
     }
-    std::string input = utf8;
-    std::string out(input.size(), '\0');
+    std::string input = text;
+    std::string out(2 * input.size(), '\0');
     char* from = input.data();
     char* to = out.data();
     std::size_t left = input.size();
@@ -159,10 +159,15 @@ std::string latin2(const std::string& utf8)
     const std::size_t done = iconv(conversion, &from, &left, &to, &room);
     iconv_close(conversion);
     if (done == static_cast<std::size_t>(-1) || left != 0) {
-        throw std::runtime_error("not UTF-8 of ISO-8859-2's letters: " + utf8);
+        throw std::runtime_error(std::string("not ") + from_encoding + " or not " + to_encoding + ": " + text);
     }
     out.resize(out.size() - room);
     return out;
+}
+
+std::string latin2(const std::string& utf8)
+{
+    return converted(utf8, "UTF-8", "ISO-8859-2");
 }
 
 std::string ascii(const std::string& utf8)

@@ -56,6 +56,9 @@ template <class... Values> std::string text(const std::string& key, const Values
     return filled(raw(key), {value_text(values)...});
 }
 
+// A text converted by the C library's iconv between two encodings.
+std::string converted(const std::string& text, const char* from_encoding, const char* to_encoding);
+
 // The forms of a UTF-8 text: ISO-8859-2 (by iconv), ASCII (each Polish
 // letter as its base letter), or by name: "utf8", "latin2", "ascii".
 std::string latin2(const std::string& utf8);
