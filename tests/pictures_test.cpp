@@ -329,7 +329,7 @@ TEST(pictures, that_cannot_be_written_fail_the_run_as_any_output)
         options.stdout_path = "/dev/full";
         const run_result r = run_program(program, options);
         EXPECT_EQ(r.exit_code, 1);
-        EXPECT_NE(r.err.find("blad zapisu na standardowe wyjscie \n"), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find(expected::text("common.output_error")), std::string::npos) << r.err;
     }
 }
 

@@ -3,6 +3,7 @@
 // ends or that calls _exit, and what the library must never change (the
 // program's streams, exit status and allocations).
 #include "run.h"
+#include "texts.h"
 
 #include <gtest/gtest.h>
 
@@ -230,10 +231,11 @@ TEST(record, says_its_own_failures_once_and_keeps_the_exit_status)
     };
     for (const failure& f :
          {failure{"LISTS_TRACE=/no/such/folder/t",
-                  "c_lists: nie moge otworzyc pliku '/no/such/folder/t': No such file or directory\n"},
-          failure{"LISTS_TRACE=/dev/full", "c_lists: blad zapisu do pliku '/dev/full': No space left on device\n"},
-          failure{"LISTS_PAGE=/no/such/folder/p",
-                  "c_lists: nie moge otworzyc pliku '/no/such/folder/p': No such file or directory\n"}}) {
+                  expected::said("c_lists", "common.cannot_open", "'/no/such/folder/t'", "No such file or directory")},
+          failure{"LISTS_TRACE=/dev/full",
+                  expected::said("c_lists", "common.write_error_in_file", "'/dev/full'", "No space left on device")},
+          failure{"LISTS_PAGE=/no/such/folder/p", expected::said("c_lists", "common.cannot_open", "'/no/such/folder/p'",
+                                                                 "No such file or directory")}}) {
         SCOPED_TRACE(f.variable);
         const recorded r = run(C_LISTS, {"reverse"}, {f.variable}, false);
         EXPECT_EQ(r.result.err, f.said);

@@ -59,6 +59,15 @@ template <class... Values> std::string text(const std::string& key, const Values
 // A text converted by the C library's iconv between two encodings.
 std::string converted(const std::string& text, const char* from_encoding, const char* to_encoding);
 
+// A message of the command line or of the recording as the programs say it:
+// "PROGRAM: WHAT QUOTED", the text of the key `what` with the argument or the
+// file as quoted, then ": REASON" when there is one, and the line end.
+inline std::string said(const std::string& program, const std::string& what, const std::string& quoted,
+                        const std::string& reason = "")
+{
+    return program + ": " + text(what) + " " + quoted + (reason.empty() ? "" : ": " + reason) + "\n";
+}
+
 // The forms of a UTF-8 text: ISO-8859-2 (by iconv), ASCII (each Polish
 // letter as its base letter), or by name: "utf8", "latin2", "ascii".
 std::string latin2(const std::string& utf8);
