@@ -113,7 +113,7 @@ TEST(record_files, a_refused_run_leaves_every_file_as_it_was)
     struct refusal {
         std::vector<std::string> args;  // FOLDER stands for the scratch folder
         bool input_is_trace;            // standard input is the trace file
-        std::string said;               // NAME stands for the program's name
+        std::string said;               // said by NAME, the program
     };
     const std::vector<refusal> refusals = {
         {{"--trace=FOLDER/kept", "--page=FOLDER/no-such-folder/p.html"},
@@ -151,7 +151,7 @@ TEST(record_files, a_refused_run_leaves_every_file_as_it_was)
                 options.input = values;
             }
             const run_result result = run_program(p.path, options);
-            EXPECT_EQ(result.err, said_with(said_with(r.said, "NAME", p.name), "FOLDER", dir.path()));
+            EXPECT_EQ(result.err, p.name + said_with(r.said.substr(4), "FOLDER", dir.path()));
             EXPECT_EQ(result.out, "");
             EXPECT_EQ(result.exit_code, 1);
             EXPECT_EQ(read_file(dir.file("kept")), values);
