@@ -5,20 +5,18 @@
 // --page record every value given and the teardown.
 #include "charset.h"
 #include "console.h"
-#include "messages.h"
 #include "options.h"
-#include "polish.h"
 #include "recording.h"
+#include "texts.h"
 #include "wenzel.h"
 
 #include <unistd.h>
 
-#include <algorithm>
 #include <cstddef>
-#include <cstdio>
-#include <cstring>
 
 namespace {
+
+namespace text = texts::chain_demo;
 
 // The nodes as the recording reads them: a node holding 0 is empty.
 const record::shape nodes{
@@ -39,101 +37,26 @@ std::size_t length(const wenzel& root)
 }
 
 // The encoding that the node class narrates in, decided as the class
-// decides it, and only when a picture or the record of the run needs it.
+// decides it, and only when the record of the run needs it: the recording
+// decodes what standard error received from it.
 encoding narrated = encoding::latin2;
-
-// The captions of the steps, each spelled once.
-constexpr polish::spelled value_given("Po set_val(");
-constexpr polish::spelled value_given_end(")");
-constexpr polish::spelled torn_down("Po rozebraniu łańcucha");
-
-void put_utf8(char32_t code, std::FILE* out)
-{
-    std::fputc(static_cast<int>(0xc0U | (code >> 6U)), out);
-    std::fputc(static_cast<int>(0x80U | (code & 0x3fU)), out);
-}
-
-// Writes one line of narration, as written in the narration's encoding, in
-// its UTF-8 spelling: the message that it is, with its value.
-void line_in_utf8(const char* line, std::size_t n, std::FILE* out)
-{
-    const bool found = message::any([&](const auto& m) {
-        const auto& written = m.in(narrated);
-        const auto& spelled = m.in(encoding::utf8);
-        if (!written.shows_value()) {
-            const bool same = n == written.length() && std::memcmp(line, written.data(), n) == 0;
-            if (same) {
-                std::fwrite(spelled.data(), 1, spelled.length(), out);
-            }
-            return same;
-        }
-        const std::size_t before = written.before();
-        const std::size_t after = written.after_length();
-        if (n <= before + after || std::memcmp(line, written.data(), before) != 0 ||
-            std::memcmp(line + n - after, written.after(), after) != 0) {
-            return false;
-        }
-        const char* value = line + before;
-        const std::size_t digits = n - before - after;
-        for (std::size_t i = value[0] == '-' ? 1 : 0; i < digits; ++i) {
-            if (value[i] < '0' || value[i] > '9') {
-                return false;
-            }
-        }
-        std::fwrite(spelled.data(), 1, spelled.before(), out);
-        std::fwrite(value, 1, digits, out);
-        std::fwrite(spelled.after(), 1, spelled.after_length(), out);
-        return true;
-    });
-    if (found) {
-        return;
-    }
-    for (std::size_t i = 0; i < n; ++i) {
-        const auto byte = static_cast<unsigned char>(line[i]);
-        if (byte < 0x80 || narrated == encoding::utf8) {
-            std::fputc(byte, out);
-            continue;
-        }
-        const auto* letter = std::find_if(polish::letters.begin(), polish::letters.end(), [&](const polish::letter& l) {
-            return static_cast<unsigned char>(l.latin2) == byte;
-        });
-        // A byte of no letter stands as the character of its number.
-        put_utf8(letter != polish::letters.end() ? letter->code : char32_t{byte}, out);
-    }
-}
-
-void narration_in_utf8(const char* bytes, std::size_t size, std::FILE* out)
-{
-    for (std::size_t at = 0; at < size;) {
-        const void* end = std::memchr(bytes + at, '\n', size - at);
-        const std::size_t line_end =
-            end != nullptr ? static_cast<std::size_t>(static_cast<const char*>(end) - bytes) + 1 : size;
-        line_in_utf8(bytes + at, line_end - at, out);
-        at = line_end;
-    }
-}
 
 // The recording of the run, in static storage: made at no cost when no
 // option asks for it (its tables and buffers are there from the start).
 record::session run;
 
-const char summary[] = "Daje jednemu wezlowi klasy wenzel po kolei wartosci od 9 do 0. Wezel, ktory\n"
-                       "juz ma wartosc, przekazuje nowa w dol lancucha, az przyjmie ja nowy wezel\n"
-                       "na jego koncu; lancuch rosnie do dziesieciu wezlow, a na koniec pierwszy\n"
-                       "wezel go rozbiera. Kazdy krok opisuje na standardowym wyjsciu bledow.\n";
-
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    const options given = read_options(argc, argv, {"chain_demo", summary, "lancuch po kazdej podanej wartosci"});
+    const options given = read_options(argc, argv, {"chain_demo", text::summary, text::draws});
     if (given.exit_now >= 0) {
         return given.exit_now;
     }
-    if (given.draw || given.trace != nullptr || given.page != nullptr) {
+    if (given.trace != nullptr || given.page != nullptr) {
         narrated = narration_encoding(STDERR_FILENO);
     }
-    if (!recording::start(run, given, {"chain_demo", true, false, narration_in_utf8, {}})) {
+    if (!recording::start(run, given, {"chain_demo", true, false, encoding::ascii, narrated, {}})) {
         return 1;
     }
 
@@ -150,7 +73,8 @@ int main(int argc, char** argv)
             if (passes_on && length(root) == before) {
                 run.allocation_failed();
             }
-            recording::step(run, nodes, {value_given, counter, &value_given_end}, {{"korzen", &root}});
+            recording::step(run, nodes, {text::value_given, counter, &text::value_given_end},
+                            {{text::root_name, &root}});
         }
         // Each node releases its successor; the root itself is not allocated.
         for (const wenzel* w = root.get_next(); w != nullptr; w = w->get_next()) {
@@ -158,6 +82,6 @@ int main(int argc, char** argv)
         }
         run.ended(&root);
     }
-    recording::step(run, nodes, torn_down, {{"korzen", nullptr}}, false);
+    recording::step(run, nodes, text::torn_down, {{text::root_name, nullptr}}, false);
     return run.finish(exit_status(0));
 }

@@ -2,7 +2,7 @@
 
 #include "charset.h"
 #include "gdb_printers.h"
-#include "messages.h"
+#include "texts.h"
 
 #include <unistd.h>
 
@@ -11,6 +11,8 @@
 #include <new>
 
 namespace {
+
+namespace text = texts::chain_demo;
 
 // The encoding of the narration, decided at the first message for the whole
 // process (see narration_encoding). Threads that meet at the first message
@@ -46,27 +48,27 @@ template <std::size_t N> void say(const message::message<N>& m, int value) noexc
 
 wenzel::wenzel() noexcept : next(nullptr), val(0)
 {
-    say(message::created);
+    say(text::created);
 }
 
 wenzel::~wenzel()
 {
-    say(message::killing, val);
+    say(text::killing, val);
     if (next != nullptr) {
-        say(message::has_a_successor);
+        say(text::has_a_successor);
         delete next;
     } else {
-        say(message::farewell);
+        say(text::farewell);
     }
 }
 
 void wenzel::set_val(int v) noexcept
 {
     if (val != 0) {
-        say(message::found_a_value);
+        say(text::found_a_value);
         add_next(v);
     } else {
-        say(message::stored, v);
+        say(text::stored, v);
         val = v;
     }
 }
@@ -74,12 +76,12 @@ void wenzel::set_val(int v) noexcept
 int wenzel::add_next(int v) noexcept
 {
     if (next != nullptr) {
-        say(message::passed_on, v);
+        say(text::passed_on, v);
         return next->add_next(v);
     }
     next = new (std::nothrow) wenzel;
     if (next == nullptr) {
-        say(message::no_new_node);
+        say(text::no_new_node);
         return 1;
     }
     next->set_val(v);

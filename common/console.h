@@ -5,6 +5,8 @@
 // their place among the output, and the one check, at the end, of whether
 // everything written got out.
 
+#include "common_texts.h"
+
 #include <cstdio>
 
 // Writes a message to standard error after everything written to standard
@@ -24,7 +26,7 @@ inline void report(const char* message)
 inline int exit_status(int status)
 {
     if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0) {
-        std::fputs("blad zapisu na standardowe wyjscie \n", stderr);
+        std::fputs(texts::common::output_error, stderr);
         return 1;
     }
     return std::ferror(stderr) != 0 ? 1 : status;

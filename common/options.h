@@ -5,6 +5,7 @@
 // --version answer and end the run, --draw asks for pictures of the list,
 // "--" ends the options, and anything else is a usage error.
 
+#include "common_texts.h"
 #include "console.h"
 
 #include <cstddef>
@@ -107,7 +108,7 @@ inline options read_options(int argc, char** argv, const usage& u)
     for (int i = 1; i < argc; ++i) {
         const char* arg = argv[i];  // NOLINT(cppcoreguidelines-pro-bounds-pointer-arithmetic)
         if (options_ended || arg[0] != '-' || arg[1] == '\0') {
-            options_detail::name_argument(name, "zbedny argument", arg);
+            options_detail::name_argument(name, texts::common::superfluous_argument, arg);
         } else if (std::strcmp(arg, "--") == 0) {
             options_ended = true;
             continue;
@@ -123,28 +124,19 @@ inline options read_options(int argc, char** argv, const usage& u)
         } else if (std::strcmp(arg, "--trace") == 0 || std::strcmp(arg, "--page") == 0 ||
                    options_detail::value_of("--trace=", arg) != nullptr ||
                    options_detail::value_of("--page=", arg) != nullptr) {
-            options_detail::name_argument(name, "brak pliku w opcji", arg);
+            options_detail::name_argument(name, texts::common::no_file_in_option, arg);
         } else if (std::strcmp(arg, "--help") == 0) {
-            std::printf("Uzycie: %s [--draw] [--trace=PLIK] [--page=PLIK]\n%s\n"
-                        "Opcje:\n"
-                        "  --draw         rysuje %s\n"
-                        "  --trace=PLIK   zapisuje przebieg w PLIK, w JSON Lines (man 5 lists-trace)\n"
-                        "  --page=PLIK    zapisuje przebieg w PLIK jako strone HTML do przegladarki\n"
-                        "  --help         wypisuje ten opis i konczy dzialanie\n"
-                        "  --version      wypisuje wersje programu i konczy dzialanie\n"
-                        "\n"
-                        "Wiecej w podreczniku: man %s\n",
-                        name, u.summary, u.draws, name);
+            std::printf(texts::common::help, name, u.summary, u.draws, name);
             result.exit_now = exit_status(0);
             return result;
         } else if (std::strcmp(arg, "--version") == 0) {
-            std::printf("%s (lists) %s\nLicencja MIT: https://opensource.org/licenses/MIT\n", name, LISTS_VERSION);
+            std::printf(texts::common::version, name, LISTS_VERSION);
             result.exit_now = exit_status(0);
             return result;
         } else {
-            options_detail::name_argument(name, "nieznana opcja", arg);
+            options_detail::name_argument(name, texts::common::unknown_option, arg);
         }
-        std::fprintf(stderr, "Wiecej informacji: %s --help\n", name);
+        std::fprintf(stderr, texts::common::more_info, name);
         result.exit_now = 2;
         return result;
     }

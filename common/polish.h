@@ -207,4 +207,18 @@ template <class Put> void from_latin2(const char* latin2, std::size_t n, Put put
 
 }  // namespace polish
 
+// The catalogues of texts (common/common_texts.h and each program's
+// texts.h) are each one list, a macro CATALOGUE_TEXTS(X) that names every
+// entry as X(kind, name, text), the text spelled once in UTF-8. The
+// programs take their constants from it through LISTS_TEXT, and the test
+// tool lists_texts prints the same list. The kinds:
+// - spelled: a polish::spelled, with its ISO-8859-2 and ASCII forms made at
+//   compile time (a letter outside the table stops the build);
+// - utf8: a text written as it is spelled, an array of char (a format of
+//   printf among them, which the compilers check then).
+// A catalogue of its own may add a kind: LISTS_TEXT_kind(name, text).
+#define LISTS_TEXT_spelled(name, text) inline constexpr ::polish::spelled name(text);
+#define LISTS_TEXT_utf8(name, text) inline constexpr char name[] = text;
+#define LISTS_TEXT(kind, name, text) LISTS_TEXT_##kind(name, text)
+
 #endif

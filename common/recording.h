@@ -43,13 +43,15 @@ struct caption {
 namespace recording {
 
 // Takes the options: the pictures on standard output, in the encoding of
-// the narration's rule for it (charset.h), and the files of the trace and
-// the page. False, with the reason said, for a refused run.
-inline bool start(record::session& run, const options& given, const record::session::settings& how)
+// the narration's rule for it (charset.h), which is then standard output's
+// encoding in `how`, and the files of the trace and the page. False, with
+// the reason said, for a refused run.
+inline bool start(record::session& run, const options& given, record::session::settings how)
 {
     record::style drawn{};
     if (given.draw) {
-        drawn = record::style_for(narration_encoding(STDOUT_FILENO), record::width_of(STDOUT_FILENO));
+        how.out = narration_encoding(STDOUT_FILENO);
+        drawn = record::style_for(how.out, record::width_of(STDOUT_FILENO));
     }
     const char* const paths[record::outputs::size] = {nullptr, given.trace, given.page};
     return run.open(how, given.draw ? STDOUT_FILENO : -1, drawn, paths);

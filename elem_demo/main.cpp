@@ -7,8 +7,8 @@
 #include "elem.h"
 #include "elem_int.h"
 #include "options.h"
-#include "polish.h"
 #include "recording.h"
+#include "texts.h"
 
 #include <signal.h>
 
@@ -20,6 +20,8 @@
 #include <streambuf>
 
 namespace {
+
+namespace text = texts::elem_demo;
 
 // The elements as the recording reads them: every element of the chain is
 // an elem_int.
@@ -48,12 +50,6 @@ protected:
     }
     int sync() override { return std::fflush(stdout) == 0 ? 0 : -1; }
 };
-
-// The captions of the steps, each spelled once.
-constexpr polish::spelled built_list("Po zbudowaniu listy");
-constexpr polish::spelled head_deleted("Po usunięciu głowy");
-constexpr polish::spelled not_created("Nie utworzyłem elementu");
-constexpr polish::spelled stopped("Przerwany");
 
 // What the record of the run needs when the run ends abnormally.
 record::session* run_record = nullptr;
@@ -86,28 +82,24 @@ void record_the_end(int signal)
     if (out_of_memory) {
         run_record->allocation_failed();
     }
-    recording::step(*run_record, elements, out_of_memory ? caption(not_created) : caption(stopped), {{"glowa", built}});
+    recording::step(*run_record, elements, out_of_memory ? caption(text::not_created) : caption(text::stopped),
+                    {{text::head_name, built}});
 }
 
 // The recording of the run, in static storage: made at no cost when no
 // option asks for it (its tables and buffers are there from the start).
 record::session run;
 
-const char summary[] = "Buduje liste dziesieciu elementow klasy elem_int, pochodnej elementu listy\n"
-                       "elem, numeruje je od 0 do 9 na standardowym wyjsciu, idac po ich\n"
-                       "dowiazaniach od glowy, i usuwa glowe listy.\n";
-
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    const options given =
-        read_options(argc, argv, {"elem_demo", summary, "liste po jej zbudowaniu i po usunieciu glowy"});
+    const options given = read_options(argc, argv, {"elem_demo", text::summary, text::draws});
     if (given.exit_now >= 0) {
         return given.exit_now;
     }
 
-    if (!recording::start(run, given, {"elem_demo", true, false, nullptr, {}})) {
+    if (!recording::start(run, given, {"elem_demo", true, false, encoding::ascii, encoding::ascii, {}})) {
         return 1;
     }
     through_stdout output;
@@ -130,7 +122,7 @@ int main(int argc, char** argv)
         // insert_after returns one of the chain's elements, all of them elem_int.
         static_cast<elem_int*>(current)->setval(1);  // NOLINT(cppcoreguidelines-pro-type-static-cast-downcast)
     }
-    recording::step(run, elements, built_list, {{"glowa", head}});
+    recording::step(run, elements, text::built_list, {{text::head_name, head}});
 
     // The numbering is stream output, each line ended and flushed by
     // std::endl, as the program's own output has always been; the pictures
@@ -145,7 +137,7 @@ int main(int argc, char** argv)
 
     run.freed(head);
     delete head;
-    recording::step(run, elements, head_deleted, {});
+    recording::step(run, elements, text::head_deleted, {});
     const int status = run.finish(exit_status(0));
     // std::cout is flushed once more at exit, after this buffer is gone.
     std::cout.rdbuf(own_output);

@@ -1,7 +1,7 @@
 #include "func.h"
 
 #include "console.h"
-#include "messages.h"
+#include "texts.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -9,12 +9,12 @@
 element* utworz_elem(int v, element* prev)
 {
     if (prev == nullptr) {
-        report(message::nothing_to_attach_to);
+        report(texts::list_demo::nothing_to_attach_to);
         return nullptr;
     }
     auto* created = static_cast<element*>(std::malloc(sizeof(element)));
     if (created == nullptr) {
-        report(message::not_created);
+        report(texts::list_demo::not_created);
         return nullptr;
     }
     created->a = v;

@@ -6,20 +6,21 @@
 #include "console.h"
 #include "czytaj.h"
 #include "func.h"
-#include "messages.h"
 #include "options.h"
-#include "polish.h"
 #include "recording.h"
+#include "texts.h"
 
 #include <cstdio>
 #include <cstdlib>
 
 namespace {
 
+namespace text = texts::list_demo;
+
 // Writes a prompt and makes sure it is on the screen before the read waits.
-void prompt(const char* text)
+void prompt(const char* what)
 {
-    std::printf("%s", text);
+    std::printf("%s", what);
     std::fflush(stdout);
 }
 
@@ -32,13 +33,13 @@ void read_into(int& input, std::FILE* consumed)
     case odczyt::ok:
         break;
     case odczyt::brak_liczby:
-        report(message::no_number);
+        report(text::no_number);
         break;
     case odczyt::poza_zakresem:
-        report(message::out_of_range);
+        report(text::out_of_range);
         break;
     case odczyt::blad_odczytu:
-        report(message::read_error);
+        report(text::read_error);
         break;
     }
 }
@@ -51,37 +52,25 @@ const record::shape records{
     },
     nullptr, record::value_kind::signed_integer, "int"};
 
-// The captions of the steps, each spelled once.
-constexpr polish::spelled anchor_created("Po utworzeniu kotwicy");
-constexpr polish::spelled anchor_not_created("Bez kotwicy, nie utworzyłem jej");
-constexpr polish::spelled appended("Po dołączeniu ");
-constexpr polish::spelled not_appended("Bez zmian, nie dołączyłem ");
-constexpr polish::spelled nothing_deleted("Bez zmian, nie było czego usunąć");
-constexpr polish::spelled deleted_value("Po usunięciu ");
-
 // A step: the chain from the anchor.
 void step(record::session& run, const caption& said, const element* anchor)
 {
-    recording::step(run, records, said, {{"kotwica", anchor}});
+    recording::step(run, records, said, {{text::anchor_name, anchor}});
 }
 
 // The recording of the run, in static storage: made at no cost when no
 // option asks for it (its tables and buffers are there from the start).
 record::session run;
 
-const char summary[] = "Czyta piec liczb calkowitych ze standardowego wejscia i dolacza je po kolei\n"
-                       "do listy za rekordem kotwicy, wypisuje liste, szuka szostej liczby, usuwa\n"
-                       "rekord, ktory ja zawiera, i wypisuje liste jeszcze raz.\n";
-
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    const options given = read_options(argc, argv, {"list_demo", summary, "liste po kazdym kroku, ktory ja zmienia"});
+    const options given = read_options(argc, argv, {"list_demo", text::summary, text::draws});
     if (given.exit_now >= 0) {
         return given.exit_now;
     }
-    if (!recording::start(run, given, {"list_demo", true, true, nullptr, {}})) {
+    if (!recording::start(run, given, {"list_demo", true, true, encoding::ascii, encoding::ascii, {}})) {
         return 1;
     }
 
@@ -89,16 +78,16 @@ int main(int argc, char** argv)
     // it is never deleted, since no record precedes it.
     auto* anchor = static_cast<element*>(std::calloc(1, sizeof(element)));
     if (anchor == nullptr) {
-        report(message::not_created);
+        report(text::not_created);
         run.allocation_failed();
     }
     run.allocated(anchor);
-    step(run, anchor != nullptr ? caption(anchor_created) : caption(anchor_not_created), anchor);
+    step(run, anchor != nullptr ? caption(text::anchor_created) : caption(text::anchor_not_created), anchor);
     element* last = anchor;
     int input = 0;
 
     for (int counter = 0; counter < 5; ++counter) {
-        prompt("Podaj costam:");
+        prompt(text::prompt_value);
         read_into(input, run.input_copy());
         std::printf("\n");
         element* const before = last;
@@ -108,21 +97,21 @@ int main(int argc, char** argv)
         } else if (before != nullptr) {
             run.allocation_failed();
         }
-        step(run, last != nullptr ? caption(appended, input) : caption(not_appended, input), anchor);
+        step(run, last != nullptr ? caption(text::appended, input) : caption(text::not_appended, input), anchor);
     }
     pokaz(anchor);
 
-    prompt("Podaj nr elementu kasowanego:");
+    prompt(text::prompt_deleted);
     read_into(input, run.input_copy());
     element* found = szukaj_pelem(input, anchor);
     if (found == nullptr || found->next == nullptr) {
-        report(message::nothing_to_delete);
-        step(run, nothing_deleted, anchor);
+        report(text::nothing_to_delete);
+        step(run, text::nothing_deleted, anchor);
     } else {
         const int deleted = found->next->a;
         run.freed(found->next);
         kasuj(found);
-        step(run, {deleted_value, deleted}, anchor);
+        step(run, {text::deleted_value, deleted}, anchor);
     }
     pokaz(anchor);
 

@@ -5,6 +5,7 @@
 // each step its lists, names, unreachable records, freed records, failed
 // allocation, cut, caption and streams, then the end.
 
+#include "texts.h"
 #include "trace_file.h"
 
 #include <signal.h>
@@ -35,6 +36,9 @@ struct difference {
 };
 
 namespace detail {
+
+namespace text = texts::lists_compare;
+using texts::lists_compare::filled;
 
 inline std::string joined(const std::vector<std::string>& items, const char* between, const char* none)
 {
@@ -72,8 +76,8 @@ inline std::size_t lists_in_words(const chain* a, const chain* b, std::string& e
     const std::size_t na = a != nullptr ? a->values.size() : 0;
     const std::size_t nb = b != nullptr ? b->values.size() : 0;
     if (na <= whole && nb <= whole) {
-        expected = a != nullptr ? in_words(*a) : "pusta";
-        got = b != nullptr ? in_words(*b) : "pusta";
+        expected = a != nullptr ? in_words(*a) : text::empty_list;
+        got = b != nullptr ? in_words(*b) : text::empty_list;
         return 1;
     }
     std::size_t at = 0;
@@ -83,7 +87,7 @@ inline std::size_t lists_in_words(const chain* a, const chain* b, std::string& e
     const std::size_t from = at > before ? at - before : 0;
     const auto part = [&](const chain* c, std::size_t n) {
         if (c == nullptr) {
-            return std::string("pusta");
+            return std::string(text::empty_list);
         }
         const std::size_t to = std::min(n, at + after);
         std::string text = from > 0 ? "... -> " : "";
@@ -104,7 +108,7 @@ inline std::string in_words(const std::vector<chain>& chains)
 {
     std::vector<std::string> each(chains.size());
     std::transform(chains.begin(), chains.end(), each.begin(), [](const chain& c) { return in_words(c); });
-    return joined(each, "; ", "brak");
+    return joined(each, "; ", text::none);
 }
 
 // A text of the trace, as a JSON string, in ASCII alone when `ascii`.
@@ -123,7 +127,7 @@ inline std::string record_text(const step& s, long number)
     for (const std::vector<chain>* all : {&s.lists, &s.unreachable}) {
         for (const chain& c : *all) {
             if (static_cast<std::size_t>(n) <= c.values.size()) {
-                return "rekord nr " + std::to_string(number) + " (" + c.values[static_cast<std::size_t>(n) - 1] + ")";
+                return filled(text::record_of, {std::to_string(number), c.values[static_cast<std::size_t>(n) - 1]});
             }
             n -= static_cast<long>(c.values.size());
         }
@@ -168,7 +172,7 @@ inline void excerpts(const std::string& a, const std::string& b, bool ascii, std
 
 inline std::string stream_name(int which)
 {
-    return which == 0 ? "standardowe wyjscie" : which == 1 ? "standardowe wyjscie bledow" : "standardowe wejscie";
+    return which == 0 ? text::stdout_name : which == 1 ? text::stderr_name : text::stdin_name;
 }
 
 inline std::optional<difference> streams_differ(const streams& e, const streams& g, long step, const std::string& where,
@@ -186,8 +190,7 @@ inline std::optional<difference> streams_differ(const streams& e, const streams&
         difference d{step, what[i], "", "", ""};
         std::size_t character = 0;
         excerpts(*a, *b, ascii, d.expected, d.got, character);
-        d.message = where + " " + stream_name(i) + " rozni sie od znaku " + std::to_string(character) +
-                    ": powinno byc " + d.expected + ", jest " + d.got;
+        d.message = filled(text::stream_differs, {where, stream_name(i), std::to_string(character), d.expected, d.got});
         return d;
     }
     return std::nullopt;
@@ -209,13 +212,13 @@ inline std::vector<std::string> sorted(std::vector<std::string> items)
 inline std::optional<difference> steps_differ(const step& e, const step& g, const ignored& skip, bool ascii)
 {
     const long n = e.number;
-    const std::string where = "w kroku " + std::to_string(n);
+    const std::string where = filled(text::at_step, {std::to_string(n)});
     const auto said = [&](const char* what, std::string expected, std::string got, const std::string& message) {
         return difference{n, what, std::move(expected), std::move(got), where + " " + message};
     };
     if (e.value_type != g.value_type) {
         return said("value_type", e.value_type, g.value_type,
-                    "typ wartosci powinien byc " + e.value_type + ", jest " + g.value_type);
+                    filled(text::value_type_differs, {e.value_type, g.value_type}));
     }
     const std::size_t lists = std::max(e.lists.size(), g.lists.size());
     for (std::size_t i = 0; i < lists; ++i) {
@@ -224,11 +227,11 @@ inline std::optional<difference> steps_differ(const step& e, const step& g, cons
             std::string b;
             const std::size_t from = lists_in_words(i < e.lists.size() ? &e.lists[i] : nullptr,
                                                     i < g.lists.size() ? &g.lists[i] : nullptr, a, b);
-            std::string which = lists > 1 ? "lista " + std::to_string(i + 1) : "lista";
+            std::string which = lists > 1 ? filled(text::list_number, {std::to_string(i + 1)}) : text::list;
             if (from > 1) {
-                which += " od rekordu " + std::to_string(from);
+                which = filled(text::from_record, {which, std::to_string(from)});
             }
-            return said("list", a, b, which + " powinna byc " + a + ", jest " + b);
+            return said("list", a, b, filled(text::list_differs, {which, a, b}));
         }
     }
     if (!skip.names) {
@@ -238,43 +241,41 @@ inline std::optional<difference> steps_differ(const step& e, const step& g, cons
         if (!same_names) {
             const std::string a = names_in_words(e.names);
             const std::string b = names_in_words(g.names);
-            return said("names", a, b, "wskazniki powinny byc " + a + ", sa " + b);
+            return said("names", a, b, filled(text::names_differ, {a, b}));
         }
         for (std::size_t i = 0; i < e.names.size(); ++i) {
             if (e.names[i].record != g.names[i].record) {
                 const std::string a = record_text(e, e.names[i].record);
                 const std::string b = record_text(g, g.names[i].record);
-                return said("name", a, b,
-                            "wskaznik " + e.names[i].text + " powinien wskazywac " + a + ", wskazuje " + b);
+                return said("name", a, b, filled(text::name_differs, {e.names[i].text, a, b}));
             }
         }
     }
     if (e.unreachable != g.unreachable) {
         const std::string a = in_words(e.unreachable);
         const std::string b = in_words(g.unreachable);
-        return said("unreachable", a, b, "nieosiagalne rekordy powinny byc: " + a + ", sa: " + b);
+        return said("unreachable", a, b, filled(text::unreachable_differ, {a, b}));
     }
     if (!skip.freed && sorted(e.freed) != sorted(g.freed)) {
-        const std::string a = joined(e.freed, ", ", "brak");
-        const std::string b = joined(g.freed, ", ", "brak");
-        return said("freed", a, b, "zwolnione rekordy powinny byc: " + a + ", sa: " + b);
+        const std::string a = joined(e.freed, ", ", text::none);
+        const std::string b = joined(g.freed, ", ", text::none);
+        return said("freed", a, b, filled(text::freed_differ, {a, b}));
     }
     if (e.allocation_failed != g.allocation_failed) {
-        const char* a = e.allocation_failed ? "nie udal sie" : "udal sie";
-        const char* b = g.allocation_failed ? "nie udal sie" : "udal sie";
+        const char* a = e.allocation_failed ? text::allocation_failed : text::allocation_succeeded;
+        const char* b = g.allocation_failed ? text::allocation_failed : text::allocation_succeeded;
         return said("allocation_failed", a, b,
-                    std::string("przydzial pamieci powinien sie ") + (e.allocation_failed ? "nie udac" : "udac") +
-                        ", " + b);
+                    filled(e.allocation_failed ? text::allocation_should_fail : text::allocation_should_succeed, {b}));
     }
     if (e.cut != g.cut) {
-        const char* a = e.cut ? "uciety" : "caly";
-        const char* b = g.cut ? "uciety" : "caly";
-        return said("cut", a, b, std::string("krok powinien byc ") + a + ", jest " + b);
+        const char* a = e.cut ? text::cut : text::whole;
+        const char* b = g.cut ? text::cut : text::whole;
+        return said("cut", a, b, filled(text::cut_differs, {a, b}));
     }
     if (!skip.captions && e.caption != g.caption) {
         const std::string a = quoted(e.caption, ascii);
         const std::string b = quoted(g.caption, ascii);
-        return said("caption", a, b, "podpis powinien byc " + a + ", jest " + b);
+        return said("caption", a, b, filled(text::caption_differs, {a, b}));
     }
     if (!skip.streams) {
         return streams_differ(e.kept, g.kept, n, where, ascii);
@@ -285,49 +286,49 @@ inline std::optional<difference> steps_differ(const step& e, const step& g, cons
 inline std::string signal_name(long number)
 {
     const char* abbreviation = number > 0 && number < NSIG ? sigabbrev_np(static_cast<int>(number)) : nullptr;
-    return "sygnal " + std::to_string(number) +
-           (abbreviation != nullptr ? std::string(" (SIG") + abbreviation + ")" : std::string());
+    return abbreviation != nullptr ? filled(text::signal_named, {std::to_string(number), abbreviation})
+                                   : filled(text::signal, {std::to_string(number)});
 }
 
 inline std::string how_it_ended(const std::optional<end>& e)
 {
     if (!e) {
-        return "brak konca przebiegu";
+        return text::no_end;
     }
     if (e->signal) {
         return signal_name(*e->signal);
     }
-    return e->status ? "status " + std::to_string(*e->status) : "status null";
+    return e->status ? filled(text::status, {std::to_string(*e->status)}) : text::status_null;
 }
 
 inline std::string allocated_in_words(const std::vector<allocated>& still)
 {
     std::vector<std::string> each(still.size());
-    std::transform(still.begin(), still.end(), each.begin(),
-                   [](const allocated& a) { return a.value + (a.reachable ? "" : " (nieosiagalny)"); });
-    return joined(each, ", ", "brak");
+    std::transform(still.begin(), still.end(), each.begin(), [](const allocated& a) {
+        return a.reachable ? a.value : filled(text::unreachable_mark, {a.value});
+    });
+    return joined(each, ", ", text::none);
 }
 
 inline std::optional<difference> ends_differ(const std::optional<end>& e, const std::optional<end>& g,
                                              const ignored& skip, bool ascii)
 {
     const auto said = [](const char* what, std::string expected, std::string got, const std::string& message) {
-        return difference{0, what, std::move(expected), std::move(got), "na koncu " + message};
+        return difference{0, what, std::move(expected), std::move(got), std::string(text::at_the_end) + " " + message};
     };
     const std::string a = how_it_ended(e);
     const std::string b = how_it_ended(g);
     if (a != b) {
-        return said("end", a, b, "powinien byc " + a + ", jest " + b);
+        return said("end", a, b, filled(text::end_differs, {a, b}));
     }
     if (!e || !g) {
         return std::nullopt;
     }
     if (e->complete != g->complete) {
-        const char* x = e->complete ? "caly" : "niepelny";
-        const char* y = g->complete ? "caly" : "niepelny";
+        const char* x = e->complete ? text::whole : text::incomplete;
+        const char* y = g->complete ? text::whole : text::incomplete;
         return said("complete", x, y,
-                    std::string("przebieg powinien byc zapisany ") + (e->complete ? "w calosci" : "niepelny") +
-                        ", jest " + y);
+                    filled(e->complete ? text::complete_should_be_whole : text::complete_should_be_incomplete, {y}));
     }
     std::vector<allocated> x = e->still;
     std::vector<allocated> y = g->still;
@@ -336,15 +337,15 @@ inline std::optional<difference> ends_differ(const std::optional<end>& e, const 
     if (x != y) {
         const std::string p = allocated_in_words(e->still);
         const std::string q = allocated_in_words(g->still);
-        return said("allocated", p, q, "przydzielone powinny zostac: " + p + ", sa: " + q);
+        return said("allocated", p, q, filled(text::allocated_differ, {p, q}));
     }
     if (!skip.freed && e->freed != g->freed) {
         const std::string p = std::to_string(e->freed);
         const std::string q = std::to_string(g->freed);
-        return said("freed", p, q, "zwolnionych rekordow powinno byc " + p + ", jest " + q);
+        return said("freed", p, q, filled(text::freed_count_differs, {p, q}));
     }
     if (!skip.streams) {
-        return streams_differ(e->kept, g->kept, 0, "na koncu", ascii);
+        return streams_differ(e->kept, g->kept, 0, text::at_the_end, ascii);
     }
     return std::nullopt;
 }
@@ -365,15 +366,17 @@ inline std::optional<difference> first_difference(const trace& expected, const t
     }
     if (expected.steps.size() != got.steps.size()) {
         const long n = static_cast<long>(common) + 1;
-        const std::string where = "w kroku " + std::to_string(n) + " ";
+        namespace text = texts::lists_compare;
+        using texts::lists_compare::filled;
+        const std::string where = filled(text::at_step, {std::to_string(n)}) + " ";
         if (common < expected.steps.size()) {
-            const std::string a = "krok " + detail::quoted(expected.steps[common].caption, ascii);
+            const std::string a = filled(text::step_captioned, {detail::quoted(expected.steps[common].caption, ascii)});
             const std::string b = detail::how_it_ended(got.ending);
-            return difference{n, "steps", a, b, where + "powinien byc " + a + ", a przebieg sie skonczyl: " + b};
+            return difference{n, "steps", a, b, where + filled(text::step_but_ended, {a, b})};
         }
         const std::string a = detail::how_it_ended(expected.ending);
-        const std::string b = "krok " + detail::quoted(got.steps[common].caption, ascii);
-        return difference{n, "steps", a, b, where + "przebieg powinien sie skonczyc: " + a + ", jest " + b};
+        const std::string b = filled(text::step_captioned, {detail::quoted(got.steps[common].caption, ascii)});
+        return difference{n, "steps", a, b, where + filled(text::should_have_ended, {a, b})};
     }
     return detail::ends_differ(expected.ending, got.ending, skip, ascii);
 }

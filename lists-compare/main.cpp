@@ -8,6 +8,7 @@
 #include "difference.h"
 #include "options.h"
 #include "pictures.h"
+#include "texts.h"
 
 #include <unistd.h>
 
@@ -20,6 +21,8 @@
 
 namespace {
 
+namespace text = texts::lists_compare;
+
 const char program[] = "lists-compare";
 
 struct given {
@@ -31,7 +34,7 @@ struct given {
 
 int usage_error()
 {
-    std::fprintf(stderr, "Wiecej informacji: %s --help\n", program);
+    std::fprintf(stderr, texts::common::more_info, program);
     return 2;
 }
 
@@ -51,7 +54,7 @@ bool ignore(const char* words, compare::ignored& skip)
         } else if (word == "streams") {
             skip.streams = true;
         } else {
-            options_detail::name_argument(program, "nieznane slowo w opcji --ignore", word.c_str());
+            options_detail::name_argument(program, text::unknown_word, word.c_str());
             return false;
         }
         if (comma == std::string::npos) {
@@ -69,7 +72,7 @@ given read_arguments(int argc, char** argv)
         const char* arg = argv[i];  // NOLINT(cppcoreguidelines-pro-bounds-pointer-arithmetic)
         if (options_ended || arg[0] != '-' || arg[1] == '\0') {
             if (g.files.size() == 2) {
-                options_detail::name_argument(program, "zbedny argument", arg);
+                options_detail::name_argument(program, texts::common::superfluous_argument, arg);
                 g.exit_now = usage_error();
                 return g;
             }
@@ -80,7 +83,7 @@ given read_arguments(int argc, char** argv)
             g.json = true;
         } else if (const char* words = options_detail::value_of("--ignore=", arg); words != nullptr) {
             if (*words == '\0') {
-                options_detail::name_argument(program, "brak listy w opcji", arg);
+                options_detail::name_argument(program, text::no_list_in_option, arg);
                 g.exit_now = usage_error();
                 return g;
             }
@@ -89,39 +92,25 @@ given read_arguments(int argc, char** argv)
                 return g;
             }
         } else if (std::strcmp(arg, "--ignore") == 0) {
-            options_detail::name_argument(program, "brak listy w opcji", arg);
+            options_detail::name_argument(program, text::no_list_in_option, arg);
             g.exit_now = usage_error();
             return g;
         } else if (std::strcmp(arg, "--help") == 0) {
-            std::printf("Uzycie: %s [--ignore=LISTA] [--json] OCZEKIWANY OTRZYMANY\n"
-                        "Porownuje dwa przebiegi zapisane opcja --trace (man 5 lists-trace), krok po\n"
-                        "kroku, i mowi, czym sie najpierw roznia: wynik 0, gdy sa zgodne, 1, gdy sie\n"
-                        "roznia, 2, gdy plik nie jest przebiegiem w wersji 2.\n"
-                        "Opcje:\n"
-                        "  --ignore=LISTA  pomija to, co wymienia LISTA, po przecinkach: captions\n"
-                        "                  (podpisy), names (wskazniki), freed (zwolnione rekordy),\n"
-                        "                  streams (strumienie)\n"
-                        "  --json          wypisuje werdykt w JSON\n"
-                        "  --help          wypisuje ten opis i konczy dzialanie\n"
-                        "  --version       wypisuje wersje programu i konczy dzialanie\n"
-                        "\n"
-                        "Wiecej w podreczniku: man %s\n",
-                        program, program);
+            std::printf(text::help, program, program);
             g.exit_now = exit_status(0);
             return g;
         } else if (std::strcmp(arg, "--version") == 0) {
-            std::printf("%s (lists) %s\nLicencja MIT: https://opensource.org/licenses/MIT\n", program, LISTS_VERSION);
+            std::printf(texts::common::version, program, LISTS_VERSION);
             g.exit_now = exit_status(0);
             return g;
         } else {
-            options_detail::name_argument(program, "nieznana opcja", arg);
+            options_detail::name_argument(program, texts::common::unknown_option, arg);
             g.exit_now = usage_error();
             return g;
         }
     }
     if (g.files.size() < 2) {
-        std::fprintf(stderr, "%s: %s\n", program,
-                     g.files.empty() ? "brak plikow przebiegow" : "brak drugiego pliku przebiegu");
+        std::fprintf(stderr, "%s: %s\n", program, g.files.empty() ? text::no_files : text::no_second_file);
         g.exit_now = usage_error();
     }
     return g;
@@ -133,18 +122,18 @@ std::optional<compare::trace> trace_of(const char* path, bool ascii)
 {
     const compare::file_text file = compare::read_whole(path);
     if (file.error != 0) {
-        options_detail::name_argument(program, file.opened ? "nie moge odczytac pliku" : "nie moge otworzyc pliku",
-                                      path, std::strerror(file.error));
+        options_detail::name_argument(program, file.opened ? text::cannot_read : texts::common::cannot_open, path,
+                                      std::strerror(file.error));
         return std::nullopt;
     }
     try {
         return compare::parse(file.text, ascii);
     } catch (const compare::not_a_trace& e) {
-        std::string why = "wiersz " + std::to_string(e.line) + ": " + e.what();
+        std::string why = text::filled(text::at_line, {std::to_string(e.line), e.what()});
         if (why.size() > 120) {
             why.replace(117, std::string::npos, "...");
         }
-        options_detail::name_argument(program, "plik", path, why.c_str());
+        options_detail::name_argument(program, text::file, path, why.c_str());
         return std::nullopt;
     }
 }
@@ -154,7 +143,7 @@ std::optional<compare::trace> trace_of(const char* path, bool ascii)
 // where a link goes back.
 void draw_step(const record::style& style, const char* whose, const compare::step& s)
 {
-    const std::string caption = std::string(whose) + ", krok " + std::to_string(s.number) + " (" + s.caption + ")";
+    const std::string caption = text::filled(text::step_of, {whose, std::to_string(s.number), s.caption});
     std::vector<record::record> reached;
     std::vector<record::record> lost;
     long number = 0;
@@ -205,10 +194,10 @@ void draw_steps(const compare::trace& expected, const compare::trace& got, long 
     style.width = record::width_of(STDOUT_FILENO);
     const auto at = static_cast<std::size_t>(step - 1);
     if (at < expected.steps.size()) {
-        draw_step(style, "Powinno byc", expected.steps[at]);
+        draw_step(style, text::expected_caption, expected.steps[at]);
     }
     if (at < got.steps.size()) {
-        draw_step(style, "Jest", got.steps[at]);
+        draw_step(style, text::got_caption, got.steps[at]);
     }
 }
 
@@ -249,7 +238,7 @@ int main(int argc, char** argv)  // NOLINT(bugprone-exception-escape)
         }
         std::printf("%s\n", verdict.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace).c_str());
     } else if (!d) {
-        std::printf("przebiegi sa zgodne\n");
+        std::fputs(text::agree, stdout);
     } else {
         std::printf("%s\n\n", d->message.c_str());
         draw_steps(*expected, *got, d->step);

@@ -7,6 +7,9 @@
 // program. A file that is not such a trace is refused with the number of
 // the line that says so.
 
+#include "common_texts.h"
+#include "texts.h"
+
 #include <nlohmann/json.hpp>
 
 #include <fcntl.h>
@@ -100,30 +103,33 @@ struct trace {
 
 namespace detail {
 
+namespace text = texts::lists_compare;
+using texts::lists_compare::filled;
+
 inline std::string field_named(const char* key)
 {
-    return std::string("pole \"") + key + "\"";
+    return filled(text::field, {key});
 }
 
 inline const json& field(const json& object, const char* key, std::size_t line)
 {
     const auto found = object.find(key);
     if (found == object.end()) {
-        throw not_a_trace(line, "brak pola \"" + std::string(key) + "\"");
+        throw not_a_trace(line, filled(text::no_field, {key}));
     }
     return *found;
 }
 
 inline void wrong(const char* key, const char* should, std::size_t line)
 {
-    throw not_a_trace(line, field_named(key) + " powinno byc " + should);
+    throw not_a_trace(line, filled(text::field_should_be, {field_named(key), should}));
 }
 
 inline const std::string& text_field(const json& object, const char* key, std::size_t line)
 {
     const json& value = field(object, key, line);
     if (!value.is_string()) {
-        wrong(key, "tekstem", line);
+        wrong(key, text::a_text, line);
     }
     return value.get_ref<const std::string&>();
 }
@@ -132,7 +138,7 @@ inline bool flag(const json& object, const char* key, std::size_t line)
 {
     const json& value = field(object, key, line);
     if (!value.is_boolean()) {
-        wrong(key, "wartoscia logiczna", line);
+        wrong(key, text::a_flag, line);
     }
     return value.get<bool>();
 }
@@ -141,7 +147,7 @@ inline const json& array(const json& object, const char* key, std::size_t line)
 {
     const json& value = field(object, key, line);
     if (!value.is_array()) {
-        wrong(key, "tablica", line);
+        wrong(key, text::an_array, line);
     }
     return value;
 }
@@ -153,7 +159,7 @@ inline long id(const json& value, const char* key, std::size_t line, bool null_a
         return 0;
     }
     if (!value.is_number_integer() || value.get<long long>() < 1) {
-        wrong(key, null_allowed ? "numerem rekordu albo null" : "numerem rekordu", line);
+        wrong(key, null_allowed ? text::a_record_number_or_null : text::a_record_number, line);
     }
     return static_cast<long>(value.get<long long>());
 }
@@ -165,7 +171,7 @@ inline std::optional<long> integer_or_null(const json& object, const char* key, 
         return std::nullopt;
     }
     if (!value.is_number_integer()) {
-        wrong(key, "liczba calkowita albo null", line);
+        wrong(key, text::an_integer_or_null, line);
     }
     return static_cast<long>(value.get<long long>());
 }
@@ -196,7 +202,7 @@ inline std::string shown(const json& record, std::size_t line)
 {
     if (flag(record, "empty", line)) {
         field(record, "value", line);
-        return "pusty";
+        return texts::common::empty_value.utf8.data();
     }
     return field(record, "value", line).dump(-1, ' ', ascii_values(), json::error_handler_t::replace);
 }
@@ -215,7 +221,7 @@ inline std::vector<record> records(const json& object, const char* key, std::siz
     found.reserve(all.size());
     for (const json& r : all) {
         if (!r.is_object()) {
-            wrong(key, "tablica rekordow", line);
+            wrong(key, text::an_array_of_records, line);
         }
         found.push_back({id(field(r, "id", line), "id", line, false), id(field(r, "next", line), "next", line, true),
                          shown(r, line), pictured(r, line)});
@@ -246,14 +252,14 @@ inline void into_lists(step& s, const json& object, std::unordered_map<long, std
     index.reserve(reached.size());
     for (std::size_t i = 0; i < reached.size(); ++i) {
         if (!index.emplace(reached[i].id, i).second) {
-            throw not_a_trace(line, "rekord " + std::to_string(reached[i].id) + " stoi w \"records\" dwa razy");
+            throw not_a_trace(line, filled(text::record_twice, {std::to_string(reached[i].id)}));
         }
     }
     std::unordered_map<long, long> number;  // id -> its number in the step
     long drawn = 0;
     for (const json& n : array(object, "names", line)) {
         if (!n.is_object()) {
-            wrong("names", "tablica wskaznikow", line);
+            wrong("names", text::an_array_of_names, line);
         }
         const long target = id(field(n, "id", line), "id", line, true);
         s.names.push_back({text_field(n, "name", line), 0});
@@ -261,8 +267,7 @@ inline void into_lists(step& s, const json& object, std::unordered_map<long, std
             continue;
         }
         if (index.count(target) == 0) {
-            throw not_a_trace(line, "wskaznik " + s.names.back().text + " wskazuje rekord " + std::to_string(target) +
-                                        ", ktorego nie ma w \"records\"");
+            throw not_a_trace(line, filled(text::name_to_nowhere, {s.names.back().text, std::to_string(target)}));
         }
         if (number.count(target) == 0) {
             chain c;
@@ -275,8 +280,8 @@ inline void into_lists(step& s, const json& object, std::unordered_map<long, std
                     break;
                 }
                 if (index.count(r.next) == 0) {
-                    throw not_a_trace(line, "rekord " + std::to_string(at_id) + " wskazuje rekord " +
-                                                std::to_string(r.next) + ", ktorego nie ma w \"records\"");
+                    throw not_a_trace(line,
+                                      filled(text::link_to_nowhere, {std::to_string(at_id), std::to_string(r.next)}));
                 }
                 if (const auto before = number.find(r.next); before != number.end()) {
                     c.end = before->second;
@@ -291,7 +296,7 @@ inline void into_lists(step& s, const json& object, std::unordered_map<long, std
     if (static_cast<std::size_t>(drawn) != reached.size()) {
         for (const record& r : reached) {
             if (number.count(r.id) == 0) {
-                throw not_a_trace(line, "rekordu " + std::to_string(r.id) + " nie osiaga zaden wskaznik");
+                throw not_a_trace(line, filled(text::record_unreached, {std::to_string(r.id)}));
             }
         }
     }
@@ -300,7 +305,7 @@ inline void into_lists(step& s, const json& object, std::unordered_map<long, std
     const std::vector<record> lost = records(object, "unreachable", line);
     for (std::size_t i = 0; i < lost.size(); ++i) {
         if (number.count(lost[i].id) != 0) {
-            throw not_a_trace(line, "rekord " + std::to_string(lost[i].id) + " stoi w \"records\" i w \"unreachable\"");
+            throw not_a_trace(line, filled(text::record_reached_and_unreachable, {std::to_string(lost[i].id)}));
         }
         if (i == 0 || lost[i - 1].next != lost[i].id) {
             s.unreachable.emplace_back();
@@ -333,7 +338,7 @@ inline step read_step(const json& object, std::size_t line, long expected,
     s.line = line;
     const json& number = field(object, "step", line);
     if (!number.is_number_integer() || number.get<long long>() != expected) {
-        throw not_a_trace(line, "to powinien byc krok " + std::to_string(expected) + ", jest " + number.dump());
+        throw not_a_trace(line, filled(text::step_number_differs, {std::to_string(expected), number.dump()}));
     }
     s.number = expected;
     s.caption = text_field(object, "caption", line);
@@ -354,14 +359,14 @@ inline end read_end(const json& object, std::size_t line)
     e.complete = flag(object, "complete", line);
     for (const json& r : array(object, "allocated", line)) {
         if (!r.is_object()) {
-            wrong("allocated", "tablica rekordow", line);
+            wrong("allocated", text::an_array_of_records, line);
         }
         id(field(r, "id", line), "id", line, false);
         e.still.push_back({shown(r, line), flag(r, "reachable", line)});
     }
     const json& freed = field(object, "freed", line);
     if (!freed.is_number_integer() || freed.get<long long>() < 0) {
-        wrong("freed", "liczba rekordow", line);
+        wrong("freed", text::a_number_of_records, line);
     }
     e.freed = static_cast<long>(freed.get<long long>());
     e.kept = kept_streams(object, line);
@@ -427,27 +432,28 @@ inline trace parse(const std::string& text, bool ascii)
         const char* const last = text.data() + to;
         from = to + 1;
         if (t.ending) {
-            throw not_a_trace(line, "wiersz po wierszu konca przebiegu");
+            throw not_a_trace(line, texts::lists_compare::line_after_end);
         }
         json object;
         try {
             object = json::parse(first, last);
         } catch (const json::parse_error& e) {
-            throw not_a_trace(line, "to nie jest JSON (znak " + std::to_string(e.byte) + ")");
+            throw not_a_trace(line,
+                              texts::lists_compare::filled(texts::lists_compare::not_json, {std::to_string(e.byte)}));
         }
         if (!object.is_object()) {
-            throw not_a_trace(line, "to nie jest obiekt JSON");
+            throw not_a_trace(line, texts::lists_compare::not_an_object);
         }
         const std::string& type = detail::text_field(object, "type", line);
         if (!started) {
             const auto format = object.find("format");
             if (type != "run" || format == object.end() || *format != "lists-trace") {
-                throw not_a_trace(line, "to nie jest naglowek przebiegu lists-trace");
+                throw not_a_trace(line, texts::lists_compare::not_a_header);
             }
             const json& version = detail::field(object, "version", line);
             if (version != format_version) {
-                throw not_a_trace(line, "wersja " + version.dump() + " formatu, czytam tylko wersje " +
-                                            std::to_string(format_version));
+                throw not_a_trace(line, texts::lists_compare::filled(texts::lists_compare::other_version,
+                                                                     {version.dump(), std::to_string(format_version)}));
             }
             t.program = detail::text_field(object, "program", line);
             started = true;
@@ -456,11 +462,11 @@ inline trace parse(const std::string& text, bool ascii)
         } else if (type == "end") {
             t.ending = detail::read_end(object, line);
         } else {
-            throw not_a_trace(line, "nieznany rodzaj wiersza \"" + type + "\"");
+            throw not_a_trace(line, texts::lists_compare::filled(texts::lists_compare::unknown_line, {type}));
         }
     }
     if (!started) {
-        throw not_a_trace(1, "plik jest pusty");
+        throw not_a_trace(1, texts::lists_compare::empty_file);
     }
     return t;
 }

@@ -23,6 +23,7 @@
 // Nothing here allocates or uses stdio; end() calls only what a signal
 // handler may call (write, lseek, ftruncate, close).
 
+#include "common_texts.h"
 #include "model.h"
 #include "out.h"
 #include "page_template.h"
@@ -144,41 +145,41 @@ inline signal_said signal_of(int number)
 {
     switch (number) {
     case SIGSEGV:
-        return {"SIGSEGV", "naruszenie ochrony pamięci"};
+        return {"SIGSEGV", texts::common::signal_SIGSEGV};
     case SIGBUS:
-        return {"SIGBUS", "błąd dostępu do pamięci"};
+        return {"SIGBUS", texts::common::signal_SIGBUS};
     case SIGFPE:
-        return {"SIGFPE", "błąd arytmetyczny"};
+        return {"SIGFPE", texts::common::signal_SIGFPE};
     case SIGILL:
-        return {"SIGILL", "niedozwolona instrukcja"};
+        return {"SIGILL", texts::common::signal_SIGILL};
     case SIGABRT:
-        return {"SIGABRT", "przerwanie przez abort()"};
+        return {"SIGABRT", texts::common::signal_SIGABRT};
     case SIGINT:
-        return {"SIGINT", "przerwanie z klawiatury"};
+        return {"SIGINT", texts::common::signal_SIGINT};
     case SIGTERM:
-        return {"SIGTERM", "prośba o zakończenie"};
+        return {"SIGTERM", texts::common::signal_SIGTERM};
     case SIGHUP:
-        return {"SIGHUP", "zerwane połączenie z terminalem"};
+        return {"SIGHUP", texts::common::signal_SIGHUP};
     case SIGPIPE:
-        return {"SIGPIPE", "zapis do potoku bez czytelnika"};
+        return {"SIGPIPE", texts::common::signal_SIGPIPE};
     case SIGQUIT:
-        return {"SIGQUIT", "wyjście z klawiatury"};
+        return {"SIGQUIT", texts::common::signal_SIGQUIT};
     case SIGKILL:
-        return {"SIGKILL", "zabicie procesu"};
+        return {"SIGKILL", texts::common::signal_SIGKILL};
     case SIGALRM:
-        return {"SIGALRM", "budzik"};
+        return {"SIGALRM", texts::common::signal_SIGALRM};
     case SIGTRAP:
-        return {"SIGTRAP", "pułapka"};
+        return {"SIGTRAP", texts::common::signal_SIGTRAP};
     case SIGXCPU:
-        return {"SIGXCPU", "przekroczony czas procesora"};
+        return {"SIGXCPU", texts::common::signal_SIGXCPU};
     case SIGXFSZ:
-        return {"SIGXFSZ", "przekroczony rozmiar pliku"};
+        return {"SIGXFSZ", texts::common::signal_SIGXFSZ};
     case SIGSYS:
-        return {"SIGSYS", "niedozwolone wywołanie systemowe"};
+        return {"SIGSYS", texts::common::signal_SIGSYS};
     case SIGUSR1:
-        return {"SIGUSR1", "sygnał użytkownika"};
+        return {"SIGUSR1", texts::common::signal_SIGUSR1};
     case SIGUSR2:
-        return {"SIGUSR2", "sygnał użytkownika"};
+        return {"SIGUSR2", texts::common::signal_SIGUSR2};
     default:
         return {nullptr, nullptr};
     }

@@ -25,6 +25,7 @@
 //   przepięty   nowy
 
 #include "charset.h"
+#include "common_texts.h"
 #include "model.h"
 #include "polish.h"
 
@@ -99,13 +100,13 @@ constexpr int link_cell = 3;  // " * "
 constexpr int null_cell = 6;  // " NULL "
 constexpr int arrow = 3;      // "-->" between two boxes
 
-// The texts of the pictures, each spelled once.
-inline constexpr polish::spelled unreachable_heading("nieosiągalne, nigdy nie zwolnione\n");
-inline constexpr polish::spelled freed_one("zwolniony: ");
-inline constexpr polish::spelled freed_many("zwolnione: ");
-inline constexpr polish::spelled empty_value("pusty");
-inline constexpr polish::spelled new_mark("nowy");
-inline constexpr polish::spelled relinked_mark("przepięty");
+// The texts of the pictures, each spelled once in common/common_texts.h.
+using texts::common::empty_value;
+using texts::common::freed_many;
+using texts::common::freed_one;
+using texts::common::new_mark;
+using texts::common::relinked_mark;
+using texts::common::unreachable_heading;
 
 // The columns of UTF-8 text: one a character.
 inline int columns(const char* s, std::size_t n)

@@ -50,7 +50,7 @@ void at_exit(int status, void* /*unused*/)
 const char* program_name()
 {
     const char* name = program_invocation_short_name;
-    return name != nullptr && *name != '\0' ? name : "program";
+    return name != nullptr && *name != '\0' ? name : texts::common::unnamed_program;
 }
 
 const char* file_of(const char* variable)
@@ -75,8 +75,8 @@ void start()
         drawn = record::style_for(narration_encoding(STDERR_FILENO, charset_detail::by_name),
                                   record::width_of(STDERR_FILENO));
     }
-    const record::session::settings how{
-        program_name(), false, false, nullptr, {"LISTS_DRAW", "LISTS_TRACE", "LISTS_PAGE"}};
+    const record::session::settings how{program_name(), false,          false,
+                                        encoding::utf8, encoding::utf8, {"LISTS_DRAW", "LISTS_TRACE", "LISTS_PAGE"}};
     if (!run().open(how, draw ? STDERR_FILENO : -1, drawn, paths)) {
         return;  // said; the program runs on without recording
     }

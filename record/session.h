@@ -7,6 +7,7 @@
 // recording's own failures. The three programs and the library's entry
 // points (record.cpp) both record through it.
 
+#include "common_texts.h"
 #include "memory.h"
 #include "model.h"
 #include "options.h"
@@ -76,10 +77,6 @@ inline constexpr std::size_t pictures_output = 0;
 inline constexpr std::size_t trace_output = 1;
 inline constexpr std::size_t page_output = 2;
 
-// Writes the bytes that standard error received, in the encoding they were
-// written in, to a stream in their UTF-8 spelling.
-using decoder = void (*)(const char* bytes, std::size_t size, std::FILE* utf8);
-
 class session {
 public:
     session() = default;
@@ -97,9 +94,13 @@ public:
 
     struct settings {
         const char* program;
-        bool records_streams;              // the three programs: the trace and the page hold what the streams received
-        bool reads_input;                  // list_demo
-        decoder narration;                 // null for a program whose standard error is UTF-8 or ASCII
+        bool records_streams;  // the three programs: the trace and the page hold what the streams received
+        bool reads_input;      // list_demo
+        // The encodings that the program writes standard output and standard
+        // error in: the trace and the page hold what each received decoded
+        // from it (ISO-8859-2 to UTF-8; UTF-8 and ASCII as they are).
+        encoding out;
+        encoding err;
         const char* names[outputs::size];  // how the user asked for each output (for the messages)
     };
 
@@ -114,9 +115,6 @@ public:
             std::get<pictures_output>(outputs_.each).begin(draw_fd, nullptr, how.program);
             std::get<pictures_output>(outputs_.each).set_style(drawn);
             outputs_.active[pictures_output] = true;
-            // The pictures in ISO-8859-2 on standard output: its copy is
-            // kept for the trace and the page in UTF-8.
-            out_in_latin2_ = draw_fd == STDOUT_FILENO && !drawn.utf8 && drawn.latin2;
         }
         int fds[outputs::size];
         bool created[outputs::size];
@@ -146,7 +144,7 @@ public:
                 fd = ::open(paths[i], O_WRONLY | O_CLOEXEC);
             }
             if (fd < 0) {
-                options_detail::name_argument(how.program, "nie moge otworzyc pliku", paths[i], std::strerror(errno));
+                options_detail::name_argument(how.program, texts::common::cannot_open, paths[i], std::strerror(errno));
                 return refuse(i);
             }
             if (fd <= STDERR_FILENO) {
@@ -156,22 +154,20 @@ public:
             }
             fds[i] = fd;
             if (fd < 0 || fstat(fd, &seen[i]) != 0) {
-                options_detail::name_argument(how.program, "nie moge otworzyc pliku", paths[i], std::strerror(errno));
+                options_detail::name_argument(how.program, texts::common::cannot_open, paths[i], std::strerror(errno));
                 return refuse(i);
             }
             for (int standard = STDIN_FILENO; standard <= STDERR_FILENO; ++standard) {
                 struct stat s {};
                 if (fstat(standard, &s) == 0 && s.st_dev == seen[i].st_dev && s.st_ino == seen[i].st_ino) {
-                    options_detail::name_argument(how.program, "plik zapisu przebiegu jest standardowym strumieniem",
-                                                  paths[i]);
+                    options_detail::name_argument(how.program, texts::common::trace_file_is_a_stream, paths[i]);
                     created[i] = false;
                     return refuse(i);
                 }
             }
             for (std::size_t k = 1; k < i; ++k) {
                 if (fds[k] >= 0 && seen[k].st_dev == seen[i].st_dev && seen[k].st_ino == seen[i].st_ino) {
-                    options_detail::name_argument(how.program, "ten sam plik podany dwa razy do zapisu przebiegu",
-                                                  paths[i]);
+                    options_detail::name_argument(how.program, texts::common::same_file_twice, paths[i]);
                     created[i] = false;
                     return refuse(i);
                 }
@@ -183,16 +179,17 @@ public:
         }
         if (const std::size_t unready = prepare(fds, std::make_index_sequence<outputs::size>());
             unready < outputs::size) {
-            options_detail::name_argument(how.program, "nie moge otworzyc pliku", paths[unready], std::strerror(errno));
+            options_detail::name_argument(how.program, texts::common::cannot_open, paths[unready],
+                                          std::strerror(errno));
             return refuse(outputs::size);
         }
         if (files && how.records_streams && !keep_streams()) {
-            std::fprintf(stderr, "%s: brak pamieci na zapis przebiegu\n", how.program);
+            std::fprintf(stderr, texts::common::no_memory_for_record, how.program);
             return refuse(outputs::size);
         }
         for (std::size_t i = 1; i < outputs::size; ++i) {
             if (fds[i] >= 0 && S_ISREG(seen[i].st_mode) && ftruncate(fds[i], 0) != 0) {
-                options_detail::name_argument(how.program, "nie moge otworzyc pliku", paths[i], std::strerror(errno));
+                options_detail::name_argument(how.program, texts::common::cannot_open, paths[i], std::strerror(errno));
                 give_back_streams();
                 return refuse(outputs::size);
             }
@@ -304,8 +301,8 @@ public:
         streams received{};
         if (how_.records_streams && recorded_) {
             received = {true,
-                        out_in_utf8(),
-                        {err_.copy().data(), err_.copy().size()},
+                        in_utf8(out_, how_.out, out_utf8_),
+                        in_utf8(err_, how_.err, err_utf8_),
                         how_.reads_input,
                         {in_.data(), in_.size()}};
         }
@@ -362,8 +359,7 @@ private:
         if (!out_.install(stdout, STDOUT_FILENO, buffering_of_output(STDOUT_FILENO))) {
             return false;
         }
-        if (!err_.install(stderr, STDERR_FILENO, _IONBF) || (how_.reads_input && !in_.open_stream()) ||
-            (how_.narration != nullptr && !err_utf8_.open_stream())) {
+        if (!err_.install(stderr, STDERR_FILENO, _IONBF) || (how_.reads_input && !in_.open_stream())) {
             give_back_streams();
             return false;
         }
@@ -377,25 +373,24 @@ private:
             return;
         }
         std::fflush(stdout);
-        text err{err_.copy().data(), err_.copy().size()};
-        if (how_.narration != nullptr) {
-            err_utf8_.clear();
-            how_.narration(err.data, err.size, err_utf8_.stream());
-            err = {err_utf8_.data(), err_utf8_.size()};
-        }
-        received = {true, out_in_utf8(), err, how_.reads_input, {in_.data(), in_.size()}};
+        received = {true,
+                    in_utf8(out_, how_.out, out_utf8_),
+                    in_utf8(err_, how_.err, err_utf8_),
+                    how_.reads_input,
+                    {in_.data(), in_.size()}};
     }
 
-    // What standard output received, in UTF-8.
-    text out_in_utf8()
+    // What a standard stream received, in UTF-8: decoded into `utf8` when
+    // the program writes it in ISO-8859-2, else as it is.
+    static text in_utf8(tee& stream, encoding written, kept& utf8)
     {
-        if (!out_in_latin2_) {
-            return {out_.copy().data(), out_.copy().size()};
+        if (written != encoding::latin2) {
+            return {stream.copy().data(), stream.copy().size()};
         }
-        out_utf8_.clear();
-        polish::from_latin2(out_.copy().data(), out_.copy().size(),
-                            [this](const char* bytes, std::size_t n) { out_utf8_.add(bytes, n); });
-        return {out_utf8_.data(), out_utf8_.size()};
+        utf8.clear();
+        polish::from_latin2(stream.copy().data(), stream.copy().size(),
+                            [&utf8](const char* bytes, std::size_t n) { utf8.add(bytes, n); });
+        return {utf8.data(), utf8.size()};
     }
 
     void restart_streams()
@@ -425,7 +420,7 @@ private:
         say_file<page_output>();
         if ((recorder_.out_of_memory() || streams_lost()) && !memory_said_) {
             memory_said_ = true;
-            std::fprintf(stderr, "%s: brak pamieci na zapis przebiegu\n", how_.program);
+            std::fprintf(stderr, texts::common::no_memory_for_record, how_.program);
         }
     }
     template <std::size_t I> void say_file()
@@ -436,11 +431,12 @@ private:
             if (o.error() == ENOMEM) {
                 if (!memory_said_) {
                     memory_said_ = true;
-                    std::fprintf(stderr, "%s: brak pamieci na zapis przebiegu\n", how_.program);
+                    std::fprintf(stderr, texts::common::no_memory_for_record, how_.program);
                 }
                 return;
             }
-            options_detail::name_argument(how_.program, "blad zapisu do pliku", o.path(), std::strerror(o.error()));
+            options_detail::name_argument(how_.program, texts::common::write_error_in_file, o.path(),
+                                          std::strerror(o.error()));
         }
     }
 
@@ -455,7 +451,6 @@ private:
     kept in_;
     kept err_utf8_;
     kept out_utf8_;
-    bool out_in_latin2_ = false;
     bool kept_ = false;
     bool any_ = false;
     bool recorded_ = false;

@@ -432,14 +432,17 @@ TEST(trace, of_a_long_number_under_failing_memory_loses_no_byte_silently)
     }
 }
 
-// The narration stands in its UTF-8 spelling, whatever encoding it was
-// written in.
+// The narration stands in its UTF-8 spelling, written in UTF-8 or in
+// ISO-8859-2, which the trace decodes.
 TEST(trace, spells_the_narration_in_utf8_in_every_encoding)
 {
     const trace_case& c = run_named("chain_demo");
     std::string first;
     for (const char* locale : {"LC_ALL=C.UTF-8", "LC_ALL=C"}) {
         for (const bool terminal : {false, true}) {
+            if (terminal && std::string(locale) == "LC_ALL=C") {
+                continue;  // ASCII, which the trace keeps as it is: below
+            }
             SCOPED_TRACE(std::string(locale) + (terminal ? " on a terminal" : " into a file"));
             run_options options = options_of(c);
             options.env.emplace_back(locale);
@@ -454,6 +457,39 @@ TEST(trace, spells_the_narration_in_utf8_in_every_encoding)
             EXPECT_EQ(trace, first);
         }
     }
+}
+
+// What the trace says a stream received, over every step and the end: each
+// "NAME":"..." joined, with the escapes of JSON strings that the ASCII
+// narration can need undone.
+std::string received(const std::string& trace, const std::string& name)
+{
+    std::string text;
+    const std::string key = "\"" + name + "\":\"";
+    for (std::size_t at = trace.find(key); at != std::string::npos; at = trace.find(key, at)) {
+        for (at += key.size(); at < trace.size() && trace[at] != '"'; ++at) {
+            if (trace[at] != '\\') {
+                text += trace[at];
+                continue;
+            }
+            const char escaped = trace.at(++at);
+            text += escaped == 'n' ? '\n' : escaped == 't' ? '\t' : escaped;
+        }
+    }
+    return text;
+}
+
+// On a terminal of the C locale chain_demo narrates in plain letters; the
+// trace holds exactly those bytes, as standard error received them.
+TEST(trace, holds_the_ascii_narration_written_to_a_terminal_of_the_c_locale)
+{
+    const trace_case& c = run_named("chain_demo");
+    run_options options = options_of(c);
+    options.env.emplace_back("LC_ALL=C");
+    options.stderr_on_terminal = true;
+    const traced_run t = traced(c, options);
+    EXPECT_EQ(t.result.err, narration::ascii(narration::chain_demo()));
+    EXPECT_EQ(received(t.trace, "stderr"), t.result.err);
 }
 
 // A trace that a reader must refuse: the golden trace of list_demo's run

@@ -1,10 +1,13 @@
-#ifndef CHAIN_DEMO_MESSAGES_H
-#define CHAIN_DEMO_MESSAGES_H
+#ifndef CHAIN_DEMO_TEXTS_H
+#define CHAIN_DEMO_TEXTS_H
 
-// The messages of the wenzel module, each spelled once, in UTF-8, and kept in
-// the three encodings it is written in: UTF-8 or ISO-8859-2 for a terminal
-// that shows them, ASCII for any other terminal, and ISO-8859-2 into files
-// and pipes. Inner to the module, not installed.
+// Every text that chain_demo writes, each spelled once (see the catalogues
+// in common/polish.h): the narration of the wenzel module, kept in the three
+// encodings it is written in (UTF-8 or ISO-8859-2 for a terminal that shows
+// them, ASCII for any other terminal, and ISO-8859-2 into files and pipes);
+// the captions of the steps, the name of the root and what --help says of
+// the program. The texts that the three programs share are
+// common/common_texts.h's. Inner to the program, not installed.
 
 #include "charset.h"
 #include "polish.h"
@@ -56,8 +59,7 @@ private:
     std::size_t value_at_ = N;  // N when the text shows no value
 };
 
-// A message in each encoding. The messages have internal linkage: the
-// module exports nothing but the members of wenzel.
+// A message in each encoding.
 template <std::size_t N> class message {
 public:
     constexpr explicit message(const char (&utf8)[N])
@@ -106,24 +108,38 @@ template <std::size_t N> [[gnu::noinline]] static void write(const text<N>& text
     std::fwrite(line.data(), 1, static_cast<std::size_t>(out - line.data()), stderr);
 }
 
-constexpr message created("(wenzel) utworzono nowy obiekt\n");
-constexpr message stored("*set_val***Ustawiam wartość w obiekcie VAL=%d\n");
-constexpr message
-    found_a_value("*set_val***Wykryłem jakąś wartość w istniejącym obiekcie , próbuje utworzyć inny***\n");
-constexpr message
-    passed_on("add_next<NR=%dNie utworzono nowego węzła bo ten już istnieje , każe to zrobić mojemu potomkowi>\n");
-constexpr message no_new_node("add_next<Nie utworzono nowego węzła>\n");
-constexpr message killing(" (~wenzel) Zabijam obiekt NR=%d\n");
-constexpr message has_a_successor(" (~wenzel) a chwileczke , ja ma potomka , najpierw go wykończe \n");
-constexpr message farewell(" (~wenzel) czas na moje samobojstwo ,zegnajcie\n");
-
-// Whether f is true of one of the messages, tried in turn.
-template <class F> bool any(F f)
-{
-    return f(created) || f(stored) || f(found_a_value) || f(passed_on) || f(no_new_node) || f(killing) ||
-           f(has_a_successor) || f(farewell);
-}
-
 }  // namespace message
+
+// The narration's messages have internal linkage: the module exports nothing
+// but the members of wenzel.
+#define LISTS_TEXT_narration(name, text) constexpr ::message::message name(text);
+
+// clang-format off
+#define CHAIN_DEMO_TEXTS(X) \
+    X(narration, created, "(wenzel) utworzono nowy obiekt\n") \
+    X(narration, stored, "*set_val***Ustawiam wartość w obiekcie VAL=%d\n") \
+    X(narration, found_a_value, \
+      "*set_val***Wykryłem jakąś wartość w istniejącym obiekcie , próbuje utworzyć inny***\n") \
+    X(narration, passed_on, \
+      "add_next<NR=%dNie utworzono nowego węzła bo ten już istnieje , każe to zrobić mojemu potomkowi>\n") \
+    X(narration, no_new_node, "add_next<Nie utworzono nowego węzła>\n") \
+    X(narration, killing, " (~wenzel) Zabijam obiekt NR=%d\n") \
+    X(narration, has_a_successor, " (~wenzel) a chwileczke , ja ma potomka , najpierw go wykończe \n") \
+    X(narration, farewell, " (~wenzel) czas na moje samobojstwo ,zegnajcie\n") \
+    X(spelled, value_given, "Po set_val(") \
+    X(spelled, value_given_end, ")") \
+    X(spelled, torn_down, "Po rozebraniu łańcucha") \
+    X(utf8, root_name, "korzen") \
+    X(utf8, summary, \
+      "Daje jednemu wezlowi klasy wenzel po kolei wartosci od 9 do 0. Wezel, ktory\n" \
+      "juz ma wartosc, przekazuje nowa w dol lancucha, az przyjmie ja nowy wezel\n" \
+      "na jego koncu; lancuch rosnie do dziesieciu wezlow, a na koniec pierwszy\n" \
+      "wezel go rozbiera. Kazdy krok opisuje na standardowym wyjsciu bledow.\n") \
+    X(utf8, draws, "lancuch po kazdej podanej wartosci")
+// clang-format on
+
+namespace texts::chain_demo {
+CHAIN_DEMO_TEXTS(LISTS_TEXT)
+}  // namespace texts::chain_demo
 
 #endif
