@@ -44,7 +44,9 @@ TEST(texts, are_the_expected)
         }
     }
     for (const auto& [key, text] : catalogues) {
-        EXPECT_EQ(wanted.count(key), 1U) << key << ": in a catalogue, and not expected: " << text;
+        if (wanted.count(key) == 0) {
+            ADD_FAILURE() << key << ": in a catalogue, and not expected: " << text;
+        }
     }
 }
 
