@@ -1065,30 +1065,57 @@ std::vector<quotation> marked_quotations(const std::string& file)
     return found;
 }
 
-// The quotation that a pattern stands for, from tests/support/texts.txt.
-std::string expanded(const quotation& q)
+// The text of a pattern from `at` up to `end` (a character that closes it,
+// or the pattern's end), each piece {KEY VALUE...} as its text: a value is a
+// piece itself, a pattern in double quotes, or a word.
+std::string expanded(const std::string& pattern, std::size_t& at, const char* end)
 {
-    static const std::regex piece(R"(\{([a-z_-]+\.[A-Za-z0-9_]+)((?: [^{} ]+)*)\})");
+    static const std::regex key("^\\{([a-z_-]+\\.[A-Za-z0-9_]+)");
     std::string out;
-    auto rest = q.pattern.cbegin();
-    for (std::sregex_iterator it(q.pattern.begin(), q.pattern.end(), piece), end; it != end; ++it) {
-        out.append(rest, (*it)[0].first);
-        rest = (*it)[0].second;
-        std::vector<std::string> given;
-        std::istringstream words((*it)[2].str());
-        for (std::string value; words >> value;) {
-            given.push_back(value);
+    while (at < pattern.size() && std::strchr(end, pattern[at]) == nullptr) {
+        std::smatch m;
+        const std::string rest = pattern.substr(at);
+        if (!std::regex_search(rest, m, key)) {
+            out.push_back(pattern[at++]);
+            continue;
         }
-        std::string text = expected::filled(expected::raw((*it)[1].str()), given, "...");
+        at += static_cast<std::size_t>(m.length(0));
+        std::vector<std::string> given;
+        while (at < pattern.size() && pattern[at] == ' ') {
+            ++at;
+            if (pattern.compare(at, 1, "\"") == 0) {
+                ++at;
+                given.push_back(expanded(pattern, at, "\""));
+                ++at;
+            } else if (pattern.compare(at, 1, "{") == 0) {
+                given.push_back(expanded(pattern, at, " }"));
+            } else {
+                const std::size_t word = pattern.find_first_of(" }", at);
+                given.push_back(pattern.substr(at, word - at));
+                at = word;
+            }
+        }
+        if (at >= pattern.size() || pattern[at] != '}') {
+            throw std::runtime_error("a piece without its closing brace: " + pattern);
+        }
+        ++at;
+        std::string text = expected::filled(expected::raw(m[1].str()), given, "...");
         if (!text.empty() && text.back() == '\n') {
             text.pop_back();
         }
         if (text.find('\n') != std::string::npos) {
-            throw std::runtime_error("a text of more than one line, in the mark of one: " + q.pattern);
+            throw std::runtime_error("a text of more than one line, in the mark of one: " + pattern);
         }
         out += text;
     }
-    out.append(rest, q.pattern.cend());
+    return out;
+}
+
+// The quotation that a mark stands for, from tests/support/texts.txt.
+std::string expanded(const quotation& q)
+{
+    std::size_t at = 0;
+    const std::string out = expanded(q.pattern, at, "");
     return q.ascii ? expected::ascii(out) : out;
 }
 
