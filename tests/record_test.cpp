@@ -88,23 +88,26 @@ TEST(record, c_names_each_pointer_and_says_a_null_one)
     EXPECT_FALSE(has(r.trace, R"("stdout")")) << "a user's program records no streams";
     // Standard error is a file: ISO-8859-2 in ASCII boxes, with what each
     // step changed under them and the records freed.
+    const std::string relinked = expected::latin2(expected::text("common.relinked_mark"));
     EXPECT_TRUE(has(r.result.err, "Po kroku odwracania:\n"
                                   "prev\n"
                                   "+---+---+   +---+---+   +---+------+\n"
                                   "| 3 | *---->| 2 | *---->| 1 | NULL |\n"
-                                  "+---+---+   +---+---+   +---+------+\n"
-                                  "przepi\xeaty\n"
-                                  "cur = NULL\n\n"))
+                                  "+---+---+   +---+---+   +---+------+\n" +
+                                      relinked + "\ncur = NULL\n\n"))
         << r.result.err;
     EXPECT_TRUE(has(r.result.err, "prev\n"
                                   "+---+------+\n"
                                   "| 1 | NULL |\n"
-                                  "+---+------+\n"
-                                  "przepi\xeaty\n"
-                                  "cur\n"
-                                  "+---+---+   +---+------+\n"))
+                                  "+---+------+\n" +
+                                      relinked +
+                                      "\n"
+                                      "cur\n"
+                                      "+---+---+   +---+------+\n"))
         << r.result.err;
-    EXPECT_TRUE(has(r.result.err, "head = NULL\nzwolnione: nr 1 (3), nr 2 (2), nr 3 (1)\n\n")) << r.result.err;
+    EXPECT_TRUE(has(r.result.err, "head = NULL\n" + expected::latin2(expected::text("common.freed_many")) +
+                                      "nr 1 (3), nr 2 (2), nr 3 (1)\n\n"))
+        << r.result.err;
 }
 
 TEST(record, c_keeps_text_double_and_unsigned_values_and_a_second_list)
