@@ -1745,9 +1745,9 @@ void a_page_each(const char* path)
     EXPECT_GE(pages, 1U);
 }
 
-// "the two tests that write them": the tests that HACKING.md's command picks
+// "the four tests that write them": the tests that HACKING.md's command picks
 // in this build, each case of a test counted with its test.
-void two_golden_tests(const char* path)
+void four_golden_tests(const char* path)
 {
     (void)path;
     const std::string hacking = read_file(HACKING);
@@ -1758,13 +1758,18 @@ void two_golden_tests(const char* path)
     options.args = {"--test-dir", BUILD_DIR, "-N", "-R", picked[1].str()};
     const run_result listed =
         run_program((std::filesystem::path(CMAKE_COMMAND).parent_path() / "ctest").string(), options);
-    static const std::regex test(R"(Test +#[0-9]+: ([^ ]+)( +# GetParam)?)");
+    static const std::regex test(R"(Test +#[0-9]+: ([^ \n]+)( +# GetParam)?)");
     std::set<std::string> tests;
     for (std::sregex_iterator it(listed.out.begin(), listed.out.end(), test), end; it != end; ++it) {
         const std::string name = (*it)[1].str();
         tests.insert((*it)[2].matched ? name.substr(0, name.rfind('/')) : name);
     }
-    EXPECT_EQ(tests.size(), 2U) << listed.out;
+    EXPECT_EQ(tests.size(), 4U) << listed.out;
+    // The expected texts are written before the quotations are written from them.
+    for (const char* named : {"texts.are_the_expected", "docs.quote_the_expected_texts"}) {
+        EXPECT_EQ(tests.count(named), 1U) << named;
+        EXPECT_NE(hacking.find(std::string("`") + named + "`"), std::string::npos) << named;
+    }
 }
 
 // The test presets' jobs, as the presets file sets them for ctest.
@@ -2003,8 +2008,9 @@ const std::vector<claim>& hacking_claims()
         {"HACKING", "on two cores (`.ci/machines`)", other_machines},
         {"HACKING", "its four", four_operations},
         {"HACKING", "run eight tests at a time", eight_jobs},
-        {"HACKING", "two tests that write them", two_golden_tests},
-        {"HACKING", "LISTS_UPDATE_GOLDEN=1 ctest --test-dir build -R '_(as|is)_the_golden_'", two_golden_tests},
+        {"HACKING", "four tests that write them", four_golden_tests},
+        {"HACKING", "LISTS_UPDATE_GOLDEN=1 ctest --test-dir build -R '_(as|is)_the_golden_|_the_expected(_texts)?$'",
+         four_golden_tests},
         {"HACKING", "the other two objects of `elem_demo`", three_objects_of_elem_demo},
         {"HACKING", "its page `man/NAME.1`", a_page_each},
         {"HACKING", "a FIFO, 1,000 steps", a_thousand_steps},
@@ -2474,13 +2480,13 @@ const std::map<std::string, check>& variable_checks()
         // command picks.
         {"LISTS_UPDATE_GOLDEN",
          [](const char* path) {
-             for (const char* test : {"pictures_test.cpp", "trace_test.cpp"}) {
+             for (const char* test : {"pictures_test.cpp", "trace_test.cpp", "texts_test.cpp", "docs_test.cpp"}) {
                  EXPECT_NE(
                      read_file(std::string(SOURCE_DIR) + "/tests/" + test).find("getenv(\"LISTS_UPDATE_GOLDEN\")"),
                      std::string::npos)
                      << test;
              }
-             two_golden_tests(path);
+             four_golden_tests(path);
          }},
         {"PKG_CONFIG_PATH", [](const char*) {}},
         {"LISTS_DRAW", draws_each_step},
