@@ -277,7 +277,9 @@ TEST(support, expected_texts_are_the_same_for_python)
         // The texts with Polish letters, a few of them.
         int tried = 0;
         for (const auto& [key, text] : expected::texts()) {
-            const bool polish = std::all_of(text.begin(), text.end(), [](char c) { return c != '\xe2'; });
+            // Letters of two bytes at most, as the Polish ones are.
+            const bool polish =
+                std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0xe0U; });
             if (text.find('%') != std::string::npos || !polish || expected::ascii(text) == text || ++tried > 6) {
                 continue;
             }
