@@ -36,6 +36,7 @@
 #include <csignal>
 #include <cstddef>
 #include <cstring>
+#include <initializer_list>
 
 namespace record {
 
@@ -185,6 +186,35 @@ inline signal_said signal_of(int number)
     }
 }
 
+namespace catalogue = texts::common;
+
+// The characters of a UTF-8 text, at compile time.
+constexpr int characters(const char* utf8)
+{
+    int n = 0;
+    for (const char* c = utf8; *c != '\0'; ++c) {
+        n += (static_cast<unsigned char>(*c) & 0xc0U) == 0x80U ? 0 : 1;
+    }
+    return n;
+}
+
+// Writes a text of the catalogue with each "%d" in turn replaced by the next
+// of `values`.
+inline void put_filled(out& o, const char* text, std::initializer_list<long long> values)
+{
+    const char* plain = text;
+    for (const long long value : values) {
+        const char* mark = std::strstr(plain, "%d");
+        if (mark == nullptr) {
+            break;
+        }
+        o.bytes(plain, static_cast<std::size_t>(mark - plain));
+        o.number(value);
+        plain = mark + 2;
+    }
+    o.put(plain);
+}
+
 // The measures of the picture, in SVG user units (about CSS pixels).
 constexpr int left = 26;          // room for a link back that enters the first box of a line
 constexpr int advance = 9;        // of a character at the picture's font size
@@ -208,7 +238,7 @@ struct view {
     static int value_width(const value& v, bool empty)
     {
         if (empty) {
-            return 5 * advance + 2 * pad;  // "pusty"
+            return characters(catalogue::empty_value.utf8.data()) * advance + 2 * pad;
         }
         const std::size_t n = escaped(nullptr, v.shown) + (v.cut ? 1 : 0);
         return static_cast<int>(n > 0 ? n : 1) * advance + 2 * pad;
@@ -338,7 +368,7 @@ inline void text_open(out& o, int x, int y, const char* cls = nullptr)
 inline void value_text(out& o, const value& v, bool empty)
 {
     if (empty) {
-        o.put("pusty");
+        o.put(catalogue::empty_value.utf8.data());
         return;
     }
     escaped(&o, v.shown);
@@ -414,11 +444,12 @@ inline void draw_record(out& o, const view& v, const records& rs, group g, std::
         o.put(new_here ? " " : "");
     }
     if (new_here) {
-        o.put("nowy");
+        o.put(catalogue::new_mark.utf8.data());
     }
     if (is_freed) {
         // Crossed out, the value it held still said under it.
-        o.put(" (było: ");
+        o.put(" (");
+        o.put(catalogue::page_held);
         value_text(o, r.held, r.empty);
         o.put(")</text><path class=\"krzyz\" d=\"M0 0l");
         o.number(p.box_width);
@@ -433,7 +464,8 @@ inline void draw_record(out& o, const view& v, const records& rs, group g, std::
     const int link_x = p.value_width;
     if (g == group::reached && r.link_changed) {
         text_open(o, p.box_width + 4, -4, "zm");
-        o.put("zm.</text>");
+        o.put(catalogue::page_changed);
+        o.put("</text>");
     }
     const bool changed = g == group::reached && r.link_changed;
     // The line between the value and the link, then the link (an arrow in
@@ -669,7 +701,9 @@ private:
                 out_.bytes(page_template::js, sizeof page_template::js);
             } else if (is("contents")) {
                 // The script adds an entry for each step before this one.
-                out_.put("<li><a href=\"#koniec\">Na koniec</a></li>");
+                out_.put("<li><a href=\"#koniec\">");
+                out_.put(page_detail::catalogue::page_at_the_end);
+                out_.put("</a></li>");
             }
         }
         return to;
@@ -689,13 +723,10 @@ private:
     // what is written, and cuts the file there.
     void tail()
     {
-        out_.put(
-            "<section id=\"koniec\" class=\"bez-konca\" data-widok=\"Na koniec\" aria-labelledby=\"koniec-tytul\">\n"
-            "<h2 id=\"koniec-tytul\"><span class=\"numer\">Na koniec:</span> przebieg bez końca</h2>\n"
-            "<p class=\"awaria jak\">Przebieg skończył się bez swojego końca (na przykład przez _exit albo "
-            "SIGKILL) albo wciąż trwa: strona pokazuje kroki zapisane do tej chwili. Zapisane kroki: ");
-        out_.number(steps_);
-        out_.put(". Zapis jest niepełny.</p>\n</section>\n");
+        end_heading("bez-konca", page_detail::catalogue::page_no_end);
+        out_.put("<p class=\"awaria jak\">");
+        page_detail::put_filled(out_, page_detail::catalogue::page_no_end_said, {steps_});
+        out_.put("</p>\n</section>\n");
         after_steps();
         out_.flush();
         const long long at = out_.offset();
@@ -712,32 +743,59 @@ private:
         out_.put(suffix);
     }
 
+    // The section's heading of the end: "Na koniec: " and what it is.
+    void end_heading(const char* cls, const char* what)
+    {
+        out_.put("<section id=\"koniec\"");
+        if (cls != nullptr) {
+            out_.put(" class=\"");
+            out_.put(cls);
+            out_.put('"');
+        }
+        out_.put(" data-widok=\"");
+        out_.put(page_detail::catalogue::page_at_the_end);
+        out_.put("\" aria-labelledby=\"koniec-tytul\">\n<h2 id=\"koniec-tytul\"><span class=\"numer\">");
+        out_.put(page_detail::catalogue::page_at_the_end);
+        out_.put(":</span> ");
+        out_.put(what);
+        out_.put("</h2>\n");
+    }
+
     void one_step(const ::record::step& s)
     {
+        namespace catalogue = page_detail::catalogue;
         out_.put("<section id=\"krok-");
         out_.number(s.number);
-        put_id("\" data-widok=\"Krok ", s.number);
+        out_.put("\" data-widok=\"");
+        page_detail::put_filled(out_, catalogue::page_step, {s.number});
         put_id("\" aria-labelledby=\"krok-", s.number, "-tytul\">\n");
         put_id("<h2 id=\"krok-", s.number, "-tytul\">");
-        put_id("<span class=\"numer\">Krok ", s.number, ":</span> ");
+        out_.put("<span class=\"numer\">");
+        page_detail::put_filled(out_, catalogue::page_step, {s.number});
+        out_.put(":</span> ");
         page_detail::escaped(&out_, s.caption);
         out_.put("</h2>\n");
         if (s.allocation_failed) {
-            out_.put("<p class=\"awaria\">Uwaga: w tym kroku nie udało się przydzielić pamięci.</p>\n");
+            out_.put("<p class=\"awaria\">");
+            out_.put(catalogue::page_allocation_failed);
+            out_.put("</p>\n");
         }
         if (s.cut) {
-            out_.put("<p class=\"awaria ciecie\">Uwaga: krok spotkał więcej niż ");
-            out_.number(static_cast<long long>(record_limit));
-            out_.put(" rekordów i zatrzymał się na nich.</p>\n");
+            out_.put("<p class=\"awaria ciecie\">");
+            page_detail::put_filled(out_, catalogue::page_cut, {static_cast<long long>(record_limit)});
+            out_.put("</p>\n");
         }
         out_.put("<figure>\n<div class=\"obrazek\">");
         picture(s);
-        out_.put("</div>\n<figcaption><span class=\"slowami\">Lista słowami: ");
+        out_.put("</div>\n<figcaption><span class=\"slowami\">");
+        out_.put(catalogue::page_in_words);
         put_id("<code id=\"krok-", s.number, "-slowami\">");
         words(s);
         out_.put("</code></span>");
         if (s.value_type.size > 0) {
-            out_.put("<br>\n<span class=\"typ\">Typ wartości: <code>");
+            out_.put("<br>\n<span class=\"typ\">");
+            out_.put(catalogue::page_value_type);
+            out_.put("<code>");
             page_detail::escaped(&out_, s.value_type);
             out_.put("</code></span>");
         }
@@ -745,7 +803,8 @@ private:
         page_detail::escaped(&out_, program_);
         put_id("-krok-", s.number, ".svg\"");
         put_id(" href=\"#krok-", s.number, "\">");
-        put_id("Pobierz obraz kroku ", s.number, " (SVG)</a></figcaption>\n</figure>\n");
+        page_detail::put_filled(out_, catalogue::page_download, {s.number});
+        out_.put("</a></figcaption>\n</figure>\n");
         streams(s.received);
         out_.put("</section>\n");
     }
@@ -778,7 +837,11 @@ private:
             }
         }
         width = nulls_width + left > width ? nulls_width + left : width;
-        const int headings = (freed.count > 0 ? 22 : apart_lines > 0 ? 34 : 0) * advance + left;
+        const int headings = (freed.count > 0   ? characters(catalogue::page_freed_in_step)
+                              : apart_lines > 0 ? characters(catalogue::unreachable_heading.utf8.data()) + 1
+                                                : 0) *
+                                 advance +
+                             left;
         width = headings > width ? headings : width;
         int height = 8 + reached_lines * line_height;
         height += nulls > 0 || s.reached.count == 0 ? heading_height + 8 : 0;
@@ -794,7 +857,9 @@ private:
         out_.put(' ');
         out_.number(height);
         put_id("\" aria-labelledby=\"krok-", s.number, "-slowami\">");
-        put_id("<title>Krok ", s.number, ": ");
+        out_.put("<title>");
+        put_filled(out_, catalogue::page_step, {s.number});
+        out_.put(": ");
         escaped(&out_, s.caption);
         out_.put("</title>");
         int top = 8;
@@ -805,7 +870,7 @@ private:
         if (nulls > 0 || s.reached.count == 0) {
             text_open(out_, left, top + 16, "n zera");
             if (s.reached.count == 0 && nulls == 0) {
-                out_.put("(żadna nazwa nie wskazuje rekordu)");
+                out_.put(catalogue::page_no_name);
             }
             bool first = true;
             for (std::size_t i = 0; i < s.name_count; ++i) {
@@ -821,17 +886,17 @@ private:
         }
         if (drawn(s.reached) < s.reached.count || drawn(s.unreachable) < s.unreachable.count) {
             text_open(out_, left, top + 16, "uwaga");
-            out_.put("Rysunek pokazuje pierwsze ");
-            out_.number(static_cast<long long>(drawn_limit));
-            out_.put(" rekordów z ");
-            out_.number(static_cast<long long>(s.reached.count) + static_cast<long long>(s.unreachable.count));
-            out_.put(".</text>");
+            put_filled(out_, catalogue::page_drawn_first,
+                       {static_cast<long long>(drawn_limit),
+                        static_cast<long long>(s.reached.count) + static_cast<long long>(s.unreachable.count)});
+            out_.put("</text>");
             top += heading_height;
         }
         if (apart_lines > 0) {
             out_.put("<g class=\"nieosiagalne\">");
             text_open(out_, left, top + 16, "h");
-            out_.put("nieosiągalne, nigdy nie zwolnione:</text>");
+            out_.put(catalogue::unreachable_heading.utf8.data());
+            out_.put(":</text>");
             draw_group(out_, v, s.unreachable, group::unreachable, top + heading_height - 20);
             out_.put("</g>");
             top += heading_height - 20 + apart_lines * line_height;
@@ -839,7 +904,8 @@ private:
         if (freed_lines > 0) {
             out_.put("<g class=\"zwolnione\">");
             text_open(out_, left, top + 16, "h");
-            out_.put("zwolnione w tym kroku:</text>");
+            out_.put(catalogue::page_freed_in_step);
+            out_.put("</text>");
             draw_group(out_, v, freed, group::freed, top + heading_height - 20);
             out_.put("</g>");
         }
@@ -866,7 +932,9 @@ private:
     void value_words(const value& v, bool empty, bool bare = false)
     {
         if (empty) {
-            out_.put(bare ? "pusty" : "(pusty)");
+            out_.put(bare ? "" : "(");
+            out_.put(page_detail::catalogue::empty_value.utf8.data());
+            out_.put(bare ? "" : ")");
             return;
         }
         page_detail::value_text(out_, v, false);
@@ -920,11 +988,13 @@ private:
                     first = false;
                 }
                 if (r.is_new) {
-                    out_.put(first ? "nowy" : ", nowy");
+                    out_.put(first ? "" : ", ");
+                    out_.put(catalogue::new_mark.utf8.data());
                     first = false;
                 }
                 if (r.link_changed) {
-                    out_.put(first ? "nowe dowiązanie" : ", nowe dowiązanie");
+                    out_.put(first ? "" : ", ");
+                    out_.put(catalogue::page_new_link);
                 }
                 out_.put(")");
             }
@@ -937,9 +1007,7 @@ private:
             any = true;
         }
         if (reached < s.reached.count) {
-            out_.put(" … (i jeszcze ");
-            out_.number(static_cast<long long>(s.reached.count - reached));
-            out_.put(")");
+            put_filled(out_, catalogue::page_and_more, {static_cast<long long>(s.reached.count - reached)});
         }
         for (std::size_t k = 0; k < s.name_count; ++k) {
             if (s.names[k].id == 0) {
@@ -950,10 +1018,11 @@ private:
             }
         }
         if (!any) {
-            out_.put("(brak nazwanych wskaźników)");
+            out_.put(catalogue::page_no_names);
         }
         if (s.unreachable.count > 0) {
-            out_.put("; nieosiągalne:");
+            out_.put("; ");
+            out_.put(catalogue::page_unreachable_words);
             const std::size_t apart = drawn(s.unreachable);
             for (std::size_t i = 0; i < apart; ++i) {
                 const record& r = s.unreachable.first[i];
@@ -967,13 +1036,12 @@ private:
                 }
             }
             if (apart < s.unreachable.count) {
-                out_.put(" … (i jeszcze ");
-                out_.number(static_cast<long long>(s.unreachable.count - apart));
-                out_.put(")");
+                put_filled(out_, catalogue::page_and_more, {static_cast<long long>(s.unreachable.count - apart)});
             }
         }
         if (s.released_count > 0) {
-            out_.put("; zwolnione:");
+            out_.put("; ");
+            out_.put(catalogue::page_freed_words);
             for (std::size_t i = 0; i < s.released_count; ++i) {
                 out_.put(i == 0 ? " nr " : ", nr ");
                 out_.number(s.released[i].id);
@@ -994,7 +1062,9 @@ private:
         out_.put(name);
         out_.put("\">");
         if (t.size == 0 || t.data == nullptr) {
-            out_.put("<span class=\"nic\">(nic)</span>");
+            out_.put("<span class=\"nic\">");
+            out_.put(page_detail::catalogue::page_nothing);
+            out_.put("</span>");
         } else {
             page_detail::escaped(&out_, t.data, t.size, how);
         }
@@ -1007,21 +1077,22 @@ private:
             return;
         }
         if (r.reads_input) {
-            stream("Wejście przeczytane (stdin, bajt po bajcie)", "stdin", r.in, page_detail::kind::bytes);
+            stream(page_detail::catalogue::page_stdin, "stdin", r.in, page_detail::kind::bytes);
         }
-        stream("Standardowe wyjście (stdout)", "stdout", r.out, page_detail::kind::text);
-        stream("Standardowe wyjście błędów (stderr)", "stderr", r.err, page_detail::kind::text);
+        stream(page_detail::catalogue::page_stdout, "stdout", r.out, page_detail::kind::text);
+        stream(page_detail::catalogue::page_stderr, "stderr", r.err, page_detail::kind::text);
     }
 
     // The account at exit, or how the run ended.
     void account(const ::record::end& e)
     {
-        out_.put("<section id=\"koniec\" data-widok=\"Na koniec\" aria-labelledby=\"koniec-tytul\">\n"
-                 "<h2 id=\"koniec-tytul\"><span class=\"numer\">Na koniec:</span> stan pamięci</h2>\n");
+        namespace catalogue = page_detail::catalogue;
+        using page_detail::put_filled;
+        end_heading(nullptr, catalogue::page_memory_state);
         if (e.how == ending::signalled) {
             const page_detail::signal_said said = page_detail::signal_of(e.signal);
-            out_.put("<p class=\"awaria jak\">Przebieg przerwał sygnał ");
-            out_.number(e.signal);
+            out_.put("<p class=\"awaria jak\">");
+            put_filled(out_, catalogue::page_signalled, {e.signal});
             if (said.name != nullptr) {
                 out_.put(" (");
                 out_.put(said.name);
@@ -1031,37 +1102,36 @@ private:
             }
             out_.put(".</p>\n");
         } else {
-            out_.put("<p class=\"jak\">Status wyjścia: ");
-            out_.number(e.status);
-            out_.put(".</p>\n");
+            out_.put("<p class=\"jak\">");
+            put_filled(out_, catalogue::page_status, {e.status});
+            out_.put("</p>\n");
         }
-        out_.put("<p class=\"zapis\">Zapisane kroki: ");
-        out_.number(steps_);
+        out_.put("<p class=\"zapis\">");
+        put_filled(out_, catalogue::page_steps_recorded, {steps_});
         if (e.steps > steps_) {
-            out_.put(" (krok ");
-            out_.number(steps_ + 1);
-            out_.put(" przerwany w trakcie zapisu)");
+            put_filled(out_, catalogue::page_step_interrupted, {steps_ + 1});
         }
-        out_.put(e.complete ? ". Zapis jest pełny.</p>\n"
-                            : ". Zapis jest niepełny: zapisującemu zabrakło pamięci albo rekordów było za dużo, "
-                              "więc część przebiegu przepadła.</p>\n");
-        out_.put("<p>Wciąż przydzielone rekordy: ");
-        out_.number(static_cast<long long>(e.allocated.count));
+        out_.put(e.complete ? catalogue::page_complete : catalogue::page_incomplete);
+        out_.put("</p>\n<p>");
         long long reached = 0;
         for (std::size_t i = 0; i < e.allocated.count; ++i) {
             reached += e.reachable != nullptr && e.reachable[i] ? 1 : 0;
         }
-        out_.put(" (osiągalne: ");
-        out_.number(reached);
-        out_.put(", nieosiągalne: ");
-        out_.number(static_cast<long long>(e.allocated.count) - reached);
-        out_.put("). Zwolnione w czasie przebiegu: ");
-        out_.number(e.freed);
-        out_.put(".</p>\n");
+        put_filled(out_, catalogue::page_still_allocated,
+                   {static_cast<long long>(e.allocated.count), reached,
+                    static_cast<long long>(e.allocated.count) - reached, e.freed});
+        out_.put("</p>\n");
         if (e.allocated.count > 0) {
-            out_.put("<table>\n<caption>Rekordy wciąż przydzielone</caption>\n<thead><tr><th scope=\"col\">nr</th>"
-                     "<th scope=\"col\">wartość</th><th scope=\"col\">następny</th><th scope=\"col\">osiągalny</th>"
-                     "</tr></thead>\n<tbody>\n");
+            out_.put("<table>\n<caption>");
+            out_.put(catalogue::page_table_caption);
+            out_.put("</caption>\n<thead><tr>");
+            for (const char* column : {catalogue::page_column_number, catalogue::page_column_value,
+                                       catalogue::page_column_next, catalogue::page_column_reachable}) {
+                out_.put("<th scope=\"col\">");
+                out_.put(column);
+                out_.put("</th>");
+            }
+            out_.put("</tr></thead>\n<tbody>\n");
             for (std::size_t i = 0; i < e.allocated.count; ++i) {
                 const record& r = e.allocated.first[i];
                 put_id("<tr data-id=\"", r.id, "\"><td>");
@@ -1075,14 +1145,16 @@ private:
                     put_id("nr ", r.next);
                 }
                 out_.put("</td><td>");
-                out_.put(e.reachable != nullptr && e.reachable[i] ? "tak" : "nie (wyciek)");
+                out_.put(e.reachable != nullptr && e.reachable[i] ? catalogue::page_yes : catalogue::page_leak);
                 out_.put("</td></tr>\n");
             }
             out_.put("</tbody>\n</table>\n");
         }
         const ::record::streams& r = e.received;
         if (r.recorded && (r.out.size > 0 || r.err.size > 0 || (r.reads_input && r.in.size > 0))) {
-            out_.put("<p>Po ostatnim kroku:</p>\n");
+            out_.put("<p>");
+            out_.put(catalogue::page_after_last_step);
+            out_.put("</p>\n");
             streams(r);
         }
         out_.put("</section>\n");

@@ -386,6 +386,7 @@ public:
         say_freed(f, s);
         if (s.unreachable.count > 0) {
             std::fputs(d::in_style(style_, polish::forms_of(d::unreachable_heading)), f);
+            std::fputs("\n", f);
             for (std::size_t i = 0; i < s.unreachable.count;) {
                 std::size_t n = 1;
                 while (i + n < s.unreachable.count && !s.unreachable.first[i + n].first_of_list) {
