@@ -1685,7 +1685,8 @@ void three_programs(const char* path)
     EXPECT_EQ(programs.size(), std::set<std::string>(programs.begin(), programs.end()).size());
     for (const std::string& program : programs) {
         const std::string name = std::filesystem::path(program).filename().string();
-        EXPECT_EQ(run({program.c_str(), {"--version"}}).out.rfind(name + " (lists) ", 0), 0U) << program;
+        EXPECT_EQ(run({program.c_str(), {"--version"}}).out, expected::text("common.version", name, LISTS_VERSION))
+            << program;
     }
     // The build's programs: these three, and lists-compare, which the
     // README names on its own.
@@ -1896,7 +1897,7 @@ void trace_failures(const char* path)
     EXPECT_EQ(unopened.out, "");
     const run_result unwritten = run({LIST_DEMO, {"--trace=/dev/full"}, values});
     EXPECT_EQ(unwritten.exit_code, 1);
-    EXPECT_EQ(count_of(unwritten.out, "Podaj costam:"), 5);
+    EXPECT_EQ(count_of(unwritten.out, dialogue::prompt), 5);
 }
 
 void first_two_lines(const char* path)
@@ -2074,7 +2075,10 @@ void compare_version(const char* /*path*/)
     write_file(dir.file("older.jsonl"), older);
     const run_result r = compare_run({compare_reference, dir.file("older.jsonl")});
     EXPECT_EQ(r.exit_code, 2);
-    EXPECT_NE(r.err.find("wiersz 1: wersja 1 formatu, czytam tylko wersje 2"), std::string::npos) << r.err;
+    EXPECT_NE(
+        r.err.find(expected::text("lists-compare.at_line", 1, expected::text("lists-compare.other_version", 1, 2))),
+        std::string::npos)
+        << r.err;
     EXPECT_EQ(compare_run({compare_reference, compare_reference}).exit_code, 0);
 }
 
@@ -2111,7 +2115,9 @@ void compare_long_arguments(const char* /*path*/)
 void compare_json_texts(const char* /*path*/)
 {
     const std::string verdict = compare_run({"--json", compare_reference, compare_other}).out;
-    const std::string message = "w kroku 1 lista powinna byc 0, jest 0 -> 1 -> 1 -> 1 -> 1 -> 1 -> 1 -> 1 -> 1 -> 1";
+    const std::string message = expected::text("lists-compare.at_step", 1) + " " +
+                                expected::text("lists-compare.list_differs", expected::text("lists-compare.list"), "0",
+                                               "0 -> 1 -> 1 -> 1 -> 1 -> 1 -> 1 -> 1 -> 1 -> 1");
     EXPECT_NE(verdict.find(R"("expected":"0","got":"0 -> 1 -> 1 -> 1 -> 1 -> 1 -> 1 -> 1 -> 1 -> 1","message":")" +
                            message + "\"}"),
               std::string::npos)
@@ -2139,9 +2145,10 @@ void compare_long_lists(const char* /*path*/)
         write_file(dir.file("a"), trace(n, 1));
         write_file(dir.file("b"), trace(n, 2));
         const std::string out = compare_run({dir.file("a"), dir.file("b")}).out;
-        EXPECT_EQ(out.find("lista od rekordu " + std::to_string(n - 3) + " powinna byc ... -> 0 -> 0 -> 0 -> 1, jest"),
-                  n > 20 ? 10U : std::string::npos)
-            << out;
+        const std::string from =
+            expected::text("lists-compare.from_record", expected::text("lists-compare.list"), n - 3);
+        const std::string said = expected::text("lists-compare.list_differs", from, "... -> 0 -> 0 -> 0 -> 1", "");
+        EXPECT_EQ(out.find(said.substr(0, said.size() - 1)), n > 20 ? 10U : std::string::npos) << out;
     }
 }
 
@@ -2766,8 +2773,8 @@ TEST(docs, every_command_shown_without_output_runs_and_does_what_it_says)
             std::istringstream programs(LISTS_PROGRAMS);
             for (std::string name; programs >> name;) {
                 const std::string installed = (std::filesystem::path(folder) / "DIR" / "bin" / name).string();
-                EXPECT_EQ(run({installed.c_str(), {"--version"}}).out.rfind(name + " (lists) " LISTS_VERSION "\n", 0),
-                          0U)
+                EXPECT_EQ(run({installed.c_str(), {"--version"}}).out,
+                          expected::text("common.version", name, LISTS_VERSION))
                     << installed;
             }
         }

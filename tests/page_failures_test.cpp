@@ -223,7 +223,7 @@ TEST(record_files, a_run_stopped_by_a_signal_ends_its_trace_by_it)
             LIST_DEMO, dir.file("trace.jsonl"), dir.file("run.html")};
         options.without_memcheck = true;
         const run_result r = run_program("/bin/sh", options);
-        EXPECT_EQ(r.out, "Podaj costam:124\n");
+        EXPECT_EQ(r.out, expected::text("list_demo.prompt_value") + "124\n");
         const std::string trace = read_file(dir.file("trace.jsonl"));
         EXPECT_NE(trace.find(R"({"type":"end","status":null,"signal":)"), std::string::npos) << trace;
         EXPECT_EQ(trace.back(), '\n');
