@@ -1013,7 +1013,6 @@ TEST_P(pages, name_only_options_that_the_program_reads)
 // it as {KEY} or {KEY VALUE...}: the text with its conversions filled by the
 // values in order, the ones left over as "...", and without its line end.
 struct quotation {
-    std::string file;
     std::size_t line;  // the index of the quoting line in the file
     std::size_t mark;  // the index of the mark
     bool roff;
@@ -1026,9 +1025,8 @@ struct quotation {
 std::vector<std::string> quoting_documents()
 {
     std::vector<std::string> documents;
-    for (const auto& entry : std::filesystem::directory_iterator(PAGES)) {
-        documents.push_back(entry.path().string());
-    }
+    std::transform(std::filesystem::directory_iterator(PAGES), std::filesystem::directory_iterator(),
+                   std::back_inserter(documents), [](const auto& entry) { return entry.path().string(); });
     std::sort(documents.begin(), documents.end());
     documents.emplace_back(README);
     return documents;
@@ -1049,9 +1047,9 @@ std::vector<quotation> marked_quotations(const std::string& file)
     for (std::size_t i = 0; i < lines.size(); ++i) {
         std::smatch m;
         if (roff && std::regex_match(lines[i], m, roff_mark)) {
-            found.push_back({file, i + 1, i, true, false, m[1].matched, m[2].str()});
+            found.push_back({i + 1, i, true, false, m[1].matched, m[2].str()});
         } else if (!roff && std::regex_match(lines[i], m, markdown_mark)) {
-            quotation q{file, i + 1, i, false, !m[3].matched, m[1].matched, m[4].str()};
+            quotation q{i + 1, i, false, !m[3].matched, m[1].matched, m[4].str()};
             if (m[3].matched) {
                 std::size_t fence = i + 1;
                 while (fence < lines.size() && lines[fence].rfind("<!-- text", 0) == 0) {
@@ -1175,7 +1173,7 @@ std::pair<std::size_t, std::size_t> quoted_part(const std::string& line, bool ro
 }
 
 // What the document shows at a quotation, and the line that shows `text` there.
-std::string shown(const quotation& q, const std::string& line)
+std::string quoted_now(const quotation& q, const std::string& line)
 {
     const auto [from, to] = quoted_part(line, q.roff, q.code_span);
     if (!q.roff) {
@@ -1234,14 +1232,14 @@ TEST(docs, quote_the_expected_texts)
                 continue;
             }
             const std::string text = expanded(q);
-            if (shown(q, lines[q.line]) == text) {
+            if (quoted_now(q, lines[q.line]) == text) {
                 continue;
             }
             if (updating_goldens()) {
                 lines[q.line] = showing(q, lines[q.line], text);
                 rewritten = true;
             } else {
-                ADD_FAILURE() << where << "\n  quotes: " << shown(q, lines[q.line]) << "\n  expected: " << text;
+                ADD_FAILURE() << where << "\n  quotes: " << quoted_now(q, lines[q.line]) << "\n  expected: " << text;
             }
         }
         if (rewritten) {
@@ -1321,7 +1319,7 @@ TEST(docs, mark_every_quotation_of_a_message)
         bool in_display = false;
         for (std::size_t i = 0; i < lines.size(); ++i) {
             const std::string& line = lines[i];
-            const std::string where = file + ":" + std::to_string(i + 1) + ": " + line;
+            const std::string where = file + ":" + std::to_string(i + 1) + ": " += line;
             if (roff ? line.rfind(".Bd -literal", 0) == 0 || line == ".Ed" : line.rfind("```", 0) == 0) {
                 in_display = roff ? line != ".Ed" : !in_display;
                 continue;

@@ -250,7 +250,7 @@ TEST(support, expected_texts_are_read_strictly)
         SCOPED_TRACE(bad);
         EXPECT_THROW(expected::read_texts(bad), std::runtime_error);
     }
-    const std::map<std::string, std::string> all = expected::texts();
+    const std::map<std::string, std::string>& all = expected::texts();
     EXPECT_EQ(expected::read_texts(expected::written_texts(all)), all);
     EXPECT_THROW(expected::raw("no.such_text"), std::out_of_range);
 }

@@ -353,7 +353,8 @@ TEST(trace, holds_each_step_as_it_ends)
     ASSERT_TRUE(program.send("10 20\n"));
     std::string out;
     const std::string prompt = expected::text("list_demo.prompt_value");
-    while (out.find(prompt + "\n" + prompt + "\n" + prompt) == std::string::npos) {
+    const std::string three = prompt + "\n" += prompt + "\n" += prompt;
+    while (out.find(three) == std::string::npos) {
         const std::string more = program.read_until(prompt);
         ASSERT_FALSE(more.empty()) << out;
         out += more;

@@ -59,7 +59,7 @@ std::string escaped(const std::string& text)
 
 std::map<std::string, std::string> read_texts(const std::string& contents)
 {
-    std::map<std::string, std::string> texts;
+    std::map<std::string, std::string> entries;
     if (!contents.empty() && contents.back() != '\n') {
         throw std::runtime_error("texts: the last line has no line end");
     }
@@ -71,26 +71,28 @@ std::map<std::string, std::string> read_texts(const std::string& contents)
         const std::size_t tab = line.find('\t');
         const std::string where = "texts, line " + std::to_string(number);
         if (tab == std::string::npos || tab == 0) {
-            throw std::runtime_error(where + ": not KEY<TAB>TEXT: " + line);
+            throw std::runtime_error(where + ": not KEY<TAB>TEXT: " += line);
         }
         const std::string key = line.substr(0, tab);
         if (key.find('.') == std::string::npos || key.find_first_of(" \\") != std::string::npos) {
-            throw std::runtime_error(where + ": not a key CATALOGUE.NAME: " + key);
+            throw std::runtime_error(where + ": not a key CATALOGUE.NAME: " += key);
         }
         if (!last.empty() && key <= last) {
-            throw std::runtime_error(where + ": " + key + (key == last ? " twice" : " out of order, after " + last));
+            std::string why = where + ": ";
+            why.append(key).append(key == last ? " twice" : " out of order, after ").append(key == last ? "" : last);
+            throw std::runtime_error(why);
         }
         last = key;
-        texts.emplace(key, unescaped(line.substr(tab + 1), number));
+        entries.emplace(key, unescaped(line.substr(tab + 1), number));
     }
-    return texts;
+    return entries;
 }
 
 std::string written_texts(const std::map<std::string, std::string>& texts)
 {
     std::string out;
-    for (const auto& [key, text] : texts) {
-        out += key + "\t" + escaped(text) + "\n";
+    for (const auto& [key, value] : texts) {
+        out.append(key).append("\t").append(escaped(value)).append("\n");
     }
     return out;
 }
@@ -175,20 +177,20 @@ std::string ascii(const std::string& utf8)
     static const std::vector<std::pair<std::string, char>> letters = {
         {"ą", 'a'}, {"ć", 'c'}, {"ę", 'e'}, {"ł", 'l'}, {"ń", 'n'}, {"ó", 'o'}, {"ś", 's'}, {"ź", 'z'}, {"ż", 'z'},
         {"Ą", 'A'}, {"Ć", 'C'}, {"Ę", 'E'}, {"Ł", 'L'}, {"Ń", 'N'}, {"Ó", 'O'}, {"Ś", 'S'}, {"Ź", 'Z'}, {"Ż", 'Z'}};
-    std::string text;
+    std::string plain;
     for (std::size_t i = 0; i < utf8.size();) {
         const auto found = std::find_if(letters.begin(), letters.end(),
                                         [&](const auto& l) { return utf8.compare(i, l.first.size(), l.first) == 0; });
         if (found != letters.end()) {
-            text.push_back(found->second);
+            plain.push_back(found->second);
             i += found->first.size();
         } else if (static_cast<unsigned char>(utf8[i]) < 0x80) {
-            text.push_back(utf8[i++]);
+            plain.push_back(utf8[i++]);
         } else {
             throw std::runtime_error("not a Polish letter in: " + utf8);
         }
     }
-    return text;
+    return plain;
 }
 
 std::string in(const std::string& encoding, const std::string& utf8)
