@@ -1319,7 +1319,8 @@ TEST(docs, mark_every_quotation_of_a_message)
         bool in_display = false;
         for (std::size_t i = 0; i < lines.size(); ++i) {
             const std::string& line = lines[i];
-            const std::string where = file + ":" + std::to_string(i + 1) + ": " += line;
+            const std::string where =
+                std::string(file).append(":").append(std::to_string(i + 1)).append(": ").append(line);
             if (roff ? line.rfind(".Bd -literal", 0) == 0 || line == ".Ed" : line.rfind("```", 0) == 0) {
                 in_display = roff ? line != ".Ed" : !in_display;
                 continue;

@@ -4,6 +4,7 @@
 // what the run's streams received; the traces of the programs' runs are the
 // golden ones of tests/traces/ (LISTS_UPDATE_GOLDEN=1 rewrites those, for a
 // review with git diff); the streams of a run are those without --trace.
+#include "dialogue.h"
 #include "named_case.h"
 #include "narration.h"
 #include "run.h"
@@ -353,7 +354,7 @@ TEST(trace, holds_each_step_as_it_ends)
     ASSERT_TRUE(program.send("10 20\n"));
     std::string out;
     const std::string prompt = expected::text("list_demo.prompt_value");
-    const std::string three = prompt + "\n" += prompt + "\n" += prompt;
+    const std::string three = dialogue::times(2, prompt + "\n") + prompt;
     while (out.find(three) == std::string::npos) {
         const std::string more = program.read_until(prompt);
         ASSERT_FALSE(more.empty()) << out;

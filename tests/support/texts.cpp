@@ -71,11 +71,11 @@ std::map<std::string, std::string> read_texts(const std::string& contents)
         const std::size_t tab = line.find('\t');
         const std::string where = "texts, line " + std::to_string(number);
         if (tab == std::string::npos || tab == 0) {
-            throw std::runtime_error(where + ": not KEY<TAB>TEXT: " += line);
+            throw std::runtime_error(std::string(where).append(": not KEY<TAB>TEXT: ").append(line));
         }
         const std::string key = line.substr(0, tab);
         if (key.find('.') == std::string::npos || key.find_first_of(" \\") != std::string::npos) {
-            throw std::runtime_error(where + ": not a key CATALOGUE.NAME: " += key);
+            throw std::runtime_error(std::string(where).append(": not a key CATALOGUE.NAME: ").append(key));
         }
         if (!last.empty() && key <= last) {
             std::string why = where + ": ";
