@@ -204,8 +204,11 @@ inline void put_filled(out& o, const char* text, std::initializer_list<long long
 {
     const char* plain = text;
     for (const long long value : values) {
-        const char* mark = std::strstr(plain, "%d");
-        if (mark == nullptr) {
+        const char* mark = plain;  // by hand: the page writer calls nothing but the system's calls
+        while (*mark != '\0' && (mark[0] != '%' || mark[1] != 'd')) {
+            ++mark;
+        }
+        if (*mark == '\0') {
             break;
         }
         o.bytes(plain, static_cast<std::size_t>(mark - plain));
