@@ -1538,18 +1538,20 @@ std::string narration(const char* path, const std::vector<std::string>& env = {}
 
 void nine_down_to_zero(const char* path)
 {
+    // A caption is the line above the name of the first node.
     std::string captions;
-    for (const std::string& line : split_lines(drawn(path, {}))) {
-        if (line.rfind("Po ", 0) == 0) {
-            captions += line + "\n";
+    const std::vector<std::string> lines = split_lines(drawn(path, {}));
+    for (std::size_t i = 0; i + 1 < lines.size(); ++i) {
+        if (lines[i + 1] == expected::latin2(expected::text("chain_demo.root_name"))) {
+            captions += lines[i] + "\n";
         }
     }
-    std::string expected;
+    std::string wanted;
     for (int v = 9; v >= 0; --v) {
-        expected += expected::text("chain_demo.value_given") + std::to_string(v) +
-                    expected::text("chain_demo.value_given_end") + ":\n";
+        wanted += expected::text("chain_demo.value_given") + std::to_string(v) +
+                  expected::text("chain_demo.value_given_end") + ":\n";
     }
-    EXPECT_EQ(captions, expected);
+    EXPECT_EQ(captions, wanted);
 }
 
 void zero_counts_as_empty(const char* path)
