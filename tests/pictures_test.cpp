@@ -3,9 +3,9 @@
 #include "run.h"
 #include "texts.h"
 
-#include <algorithm>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <map>
 #include <sstream>
