@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <iterator>
 #include <map>
 #include <sstream>
 #include <string>
@@ -123,9 +124,9 @@ bool is_caption(const std::string& line)
                                 "elem_demo.head_deleted", "elem_demo.not_created", "elem_demo.stopped"}) {
             const std::string& caption = expected::raw(key);
             const std::string start = caption.substr(0, caption.find('%'));
-            for (const char* encoding : {"utf8", "latin2", "ascii"}) {
-                all.push_back(expected::in(encoding, start));
-            }
+            const std::vector<std::string> encodings = {"utf8", "latin2", "ascii"};
+            std::transform(encodings.begin(), encodings.end(), std::back_inserter(all),
+                           [&](const std::string& encoding) { return expected::in(encoding, start); });
         }
         return all;
     }();
