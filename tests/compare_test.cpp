@@ -5,6 +5,7 @@
 // exit status.
 #include "named_case.h"
 #include "run.h"
+#include "texts.h"
 
 #include <gtest/gtest.h>
 
@@ -51,6 +52,28 @@ std::string cut_from_line(const std::string& text, int n, const std::string& the
     return text.substr(0, at) + then;
 }
 
+// A text of lists-compare's, from the expected texts, its conversions
+// filled by the values.
+template <class... Values> std::string said(const std::string& name, const Values&... values)
+{
+    return expected::text("lists-compare." + name, values...);
+}
+
+// A verdict: at step n, or at the end, what differs.
+std::string at_step(int n, const std::string& what)
+{
+    return said("at_step", n) + " " + what;
+}
+std::string at_the_end(const std::string& what)
+{
+    return said("at_the_end") + " " + what;
+}
+std::string agreement()
+{
+    const std::string line = said("agree");
+    return line.substr(0, line.size() - 1);
+}
+
 const std::string signal_end = R"({"type":"end","status":null,"signal":11,"complete":true,"allocated":[],"freed":0})"
                                "\n";
 
@@ -72,7 +95,7 @@ const std::vector<planted> planted_cases = {
      },
      {},
      1,
-     "w kroku 3 lista powinna byc 0 -> 10 -> 20, jest 0 -> 20 -> 10"},
+     at_step(3, said("list_differs", said("list"), "0 -> 10 -> 20", "0 -> 20 -> 10"))},
     {{"lost_record"},
      [](const std::string& t) {
          return replaced(t,
@@ -83,7 +106,7 @@ const std::vector<planted> planted_cases = {
      },
      {},
      1,
-     "w kroku 3 lista powinna byc 0 -> 10 -> 20, jest 0 -> 20"},
+     at_step(3, said("list_differs", said("list"), "0 -> 10 -> 20", "0 -> 20"))},
     {{"forgotten_free"},
      [](const std::string& t) {
          return replaced(t, R"("unreachable":[],"freed":[2])",
@@ -91,7 +114,7 @@ const std::vector<planted> planted_cases = {
      },
      {},
      1,
-     "w kroku 4 nieosiagalne rekordy powinny byc: brak, sa: 10 -> nr 2"},
+     at_step(4, said("unreachable_differ", said("none"), "10 -> nr 2"))},
     {{"forgotten_free_ignoring_freed"},
      [](const std::string& t) {
          return replaced(t, R"("unreachable":[],"freed":[2])",
@@ -99,14 +122,14 @@ const std::vector<planted> planted_cases = {
      },
      {"--ignore=freed"},
      1,
-     "w kroku 4 nieosiagalne rekordy powinny byc: brak, sa: 10 -> nr 2"},
+     at_step(4, said("unreachable_differ", said("none"), "10 -> nr 2"))},
     {{"free_unsaid"},
      [](const std::string& t) {
          return replaced(t, R"("unreachable":[],"freed":[2])", R"("unreachable":[],"freed":[])");
      },
      {},
      1,
-     "w kroku 4 zwolnione rekordy powinny byc: 10, sa: brak"},
+     at_step(4, said("freed_differ", "10", said("none")))},
     {{"free_unsaid_ignored"},
      [](const std::string& t) {
          return replaced(replaced(t, R"("unreachable":[],"freed":[2])", R"("unreachable":[],"freed":[])"),
@@ -114,12 +137,12 @@ const std::vector<planted> planted_cases = {
      },
      {"--ignore=freed"},
      0,
-     "przebiegi sa zgodne"},
+     agreement()},
     {{"freed_at_the_end"},
      [](const std::string& t) { return replaced(t, R"("freed":1,)", R"("freed":2,)"); },
      {},
      1,
-     "na koncu zwolnionych rekordow powinno byc 1, jest 2"},
+     at_the_end(said("freed_count_differs", 1, 2))},
     {{"cycle"},
      [](const std::string& t) {
          return replaced(t,
@@ -130,27 +153,27 @@ const std::vector<planted> planted_cases = {
      },
      {},
      1,
-     "w kroku 3 lista powinna byc 0 -> 10 -> 20, jest 0 -> 10 -> 20 -> nr 1"},
+     at_step(3, said("list_differs", said("list"), "0 -> 10 -> 20", "0 -> 10 -> 20 -> nr 1"))},
     {{"crash_before_a_step"},
      [](const std::string& t) { return cut_from_line(t, 5, signal_end); },
      {},
      1,
-     R"(w kroku 4 powinien byc krok "Po usunieciu 10", a przebieg sie skonczyl: sygnal 11 (SIGSEGV))"},
+     at_step(4, said("step_but_ended", said("step_captioned", "\"Po usunieciu 10\""), said("signal_named", 11, "SEGV")))},
     {{"crash_at_the_end"},
      [](const std::string& t) { return replaced(t, R"("status":0,"signal":null)", R"("status":null,"signal":11)"); },
      {},
      1,
-     "na koncu powinien byc status 0, jest sygnal 11 (SIGSEGV)"},
+     at_the_end(said("end_differs", said("status", 0), said("signal_named", 11, "SEGV")))},
     {{"killed_without_an_end"},
      [](const std::string& t) { return cut_from_line(t, 6, ""); },
      {},
      1,
-     "na koncu powinien byc status 0, jest brak konca przebiegu"},
+     at_the_end(said("end_differs", said("status", 0), said("no_end")))},
     {{"other_status"},
      [](const std::string& t) { return replaced(t, R"("status":0,)", R"("status":3,)"); },
      {},
      1,
-     "na koncu powinien byc status 0, jest status 3"},
+     at_the_end(said("end_differs", said("status", 0), said("status", 3)))},
     {{"a_step_too_many"},
      [](const std::string& t) {
          const std::string end = t.substr(t.rfind("{\"type\":\"end\""));
@@ -163,7 +186,7 @@ const std::vector<planted> planted_cases = {
      },
      {},
      1,
-     R"(w kroku 5 przebieg powinien sie skonczyc: status 0, jest krok "Po niczym")"},
+     at_step(5, said("should_have_ended", said("status", 0), said("step_captioned", "\"Po niczym\"")))},
     {{"left_allocated"},
      [](const std::string& t) {
          return replaced(t, R"("allocated":[{"id":1,)",
@@ -171,32 +194,32 @@ const std::vector<planted> planted_cases = {
      },
      {},
      1,
-     "na koncu przydzielone powinny zostac: 0, 20, sa: 10 (nieosiagalny), 0, 20"},
+     at_the_end(said("allocated_differ", "0, 20", said("unreachable_mark", 10) + ", 0, 20"))},
     {{"caption"},
      [](const std::string& t) { return replaced(t, "Po dolaczeniu 10", "Po dodaniu 10"); },
      {},
      1,
-     R"(w kroku 2 podpis powinien byc "Po dolaczeniu 10", jest "Po dodaniu 10")"},
+     at_step(2, said("caption_differs", "\"Po dolaczeniu 10\"", "\"Po dodaniu 10\""))},
     {{"caption_ignored"},
      [](const std::string& t) { return replaced(t, "Po dolaczeniu 10", "Po dodaniu 10"); },
      {"--ignore=captions"},
      0,
-     "przebiegi sa zgodne"},
+     agreement()},
     {{"name_elsewhere"},
      [](const std::string& t) { return replaced(t, R"({"name":"p","id":3})", R"({"name":"p","id":2})"); },
      {},
      1,
-     "w kroku 3 wskaznik p powinien wskazywac rekord nr 3 (20), wskazuje rekord nr 2 (10)"},
+     at_step(3, said("name_differs", "p", said("record_of", 3, 20), said("record_of", 2, 10)))},
     {{"name_null"},
      [](const std::string& t) { return replaced(t, R"({"name":"p","id":3})", R"({"name":"p","id":null})"); },
      {},
      1,
-     "w kroku 3 wskaznik p powinien wskazywac rekord nr 3 (20), wskazuje NULL"},
+     at_step(3, said("name_differs", "p", said("record_of", 3, 20), "NULL"))},
     {{"name_renamed"},
      [](const std::string& t) { return replaced(t, R"({"name":"p","id":2})", R"({"name":"q","id":2})"); },
      {},
      1,
-     "w kroku 2 wskazniki powinny byc (glowa, p), sa (glowa, q)"},
+     at_step(2, said("names_differ", "(glowa, p)", "(glowa, q)"))},
     {{"names_ignored"},
      [](const std::string& t) {
          return replaced(replaced(t, R"({"name":"p","id":2})", R"({"name":"q","id":2})"), R"({"name":"p","id":3})",
@@ -204,7 +227,7 @@ const std::vector<planted> planted_cases = {
      },
      {"--ignore=names"},
      0,
-     "przebiegi sa zgodne"},
+     agreement()},
     {{"value_type"},
      [](const std::string& t) {
          return replaced(t, R"("value_type":"int","records":[{"id":1,"value":0,"empty":false,"next":null}])",
@@ -212,31 +235,31 @@ const std::vector<planted> planted_cases = {
      },
      {},
      1,
-     "w kroku 1 typ wartosci powinien byc int, jest double"},
+     at_step(1, said("value_type_differs", "int", "double"))},
     {{"allocation_failed"},
      [](const std::string& t) {
          return replaced(t, R"("freed":[2],"allocation_failed":false)", R"("freed":[2],"allocation_failed":true)");
      },
      {},
      1,
-     "w kroku 4 przydzial pamieci powinien sie udac, nie udal sie"},
+     at_step(4, said("allocation_should_succeed", said("allocation_failed")))},
     {{"stream_of_a_step"},
      [](const std::string& t) { return replaced(t, R"("stdout":"0\n10\n20\n")", R"("stdout":"0\n10\n")"); },
      {},
      1,
-     R"(w kroku 3 standardowe wyjscie rozni sie od znaku 6: powinno byc "0\n10\n20\n", jest "0\n10\n")"},
+     said("stream_differs", said("at_step", 3), said("stdout_name"), 6, R"("0\n10\n20\n")", R"("0\n10\n")")},
     {{"stream_at_the_end"},
      [](const std::string& t) { return replaced(t, R"("stdout":"0\n20\n")", R"("stdout":"0\n10\n")"); },
      {},
      1,
-     R"(na koncu standardowe wyjscie rozni sie od znaku 3: powinno byc "0\n20\n", jest "0\n10\n")"},
+     said("stream_differs", said("at_the_end"), said("stdout_name"), 3, R"("0\n20\n")", R"("0\n10\n")")},
     {{"streams_ignored"},
      [](const std::string& t) {
          return replaced(t, R"("stdout":"0\n20\n","stderr":"")", R"("stdout":"0\n10\n","stderr":"blad\n")");
      },
      {"--ignore=streams"},
      0,
-     "przebiegi sa zgodne"},
+     agreement()},
     {{"everything_ignored_in_one_list"},
      [](const std::string& t) {
          return replaced(replaced(t, "Po dolaczeniu 10", "Po dodaniu 10"), R"("stdout":"0\n20\n")",
@@ -244,7 +267,7 @@ const std::vector<planted> planted_cases = {
      },
      {"--ignore=captions,names,freed,streams"},
      0,
-     "przebiegi sa zgodne"},
+     agreement()},
 };
 
 class compare_planted : public ::testing::TestWithParam<planted> {};
@@ -286,7 +309,7 @@ TEST(compare, the_programs_traces_agree_with_themselves_and_differ_from_each_oth
         std::string message;
     };
     const std::string elem_list = "0 -> 1 -> 1 -> 1 -> 1 -> 1 -> 1 -> 1 -> 1 -> 1";
-    const std::string agree = "przebiegi sa zgodne";
+    const std::string agree = agreement();
     const std::vector<pair> pairs = {
         {dir.file("list_demo.jsonl"), dir.file("list_demo.jsonl"), agree},
         {dir.file("chain_demo.jsonl"), dir.file("chain_demo.jsonl"), agree},
@@ -294,22 +317,26 @@ TEST(compare, the_programs_traces_agree_with_themselves_and_differ_from_each_oth
         {golden("list_demo"), dir.file("list_demo.jsonl"), agree},
         {golden("chain_demo"), dir.file("chain_demo.jsonl"), agree},
         {golden("elem_demo"), dir.file("elem_demo.jsonl"), agree},
-        {dir.file("list_demo.jsonl"), dir.file("chain_demo.jsonl"), "w kroku 1 lista powinna byc 0, jest 9"},
-        {dir.file("chain_demo.jsonl"), dir.file("list_demo.jsonl"), "w kroku 1 lista powinna byc 9, jest 0"},
-        {dir.file("list_demo.jsonl"), dir.file("elem_demo.jsonl"), "w kroku 1 lista powinna byc 0, jest " + elem_list},
+        {dir.file("list_demo.jsonl"), dir.file("chain_demo.jsonl"),
+         at_step(1, said("list_differs", said("list"), "0", "9"))},
+        {dir.file("chain_demo.jsonl"), dir.file("list_demo.jsonl"),
+         at_step(1, said("list_differs", said("list"), "9", "0"))},
+        {dir.file("list_demo.jsonl"), dir.file("elem_demo.jsonl"),
+         at_step(1, said("list_differs", said("list"), "0", elem_list))},
         {dir.file("elem_demo.jsonl"), dir.file("list_demo.jsonl"),
-         "w kroku 1 lista powinna byc " + elem_list + ", jest 0"},
-        {dir.file("chain_demo.jsonl"), dir.file("elem_demo.jsonl"), "w kroku 1 lista powinna byc 9, jest " + elem_list},
+         at_step(1, said("list_differs", said("list"), elem_list, "0"))},
+        {dir.file("chain_demo.jsonl"), dir.file("elem_demo.jsonl"),
+         at_step(1, said("list_differs", said("list"), "9", elem_list))},
         {dir.file("elem_demo.jsonl"), dir.file("chain_demo.jsonl"),
-         "w kroku 1 lista powinna byc " + elem_list + ", jest 9"},
+         at_step(1, said("list_differs", said("list"), elem_list, "9"))},
         // A record that could not be allocated, an element that ended the
         // run by SIGABRT.
         {dir.file("list_demo.jsonl"), golden("list_demo_failed_allocation"),
-         "w kroku 3 lista powinna byc 0 -> 10 -> 20, jest 0 -> 10"},
+         at_step(3, said("list_differs", said("list"), "0 -> 10 -> 20", "0 -> 10"))},
         {dir.file("chain_demo.jsonl"), golden("chain_demo_failed_allocation"),
-         "w kroku 4 lista powinna byc 9 -> 8 -> 7 -> 6, jest 9 -> 8 -> 7"},
+         at_step(4, said("list_differs", said("list"), "9 -> 8 -> 7 -> 6", "9 -> 8 -> 7"))},
         {dir.file("elem_demo.jsonl"), golden("elem_demo_failed_allocation"),
-         "w kroku 1 lista powinna byc " + elem_list + ", jest 0 -> 1"},
+         at_step(1, said("list_differs", said("list"), elem_list, "0 -> 1"))},
     };
     for (const pair& p : pairs) {
         SCOPED_TRACE(p.expected + " " + p.got);
@@ -328,20 +355,21 @@ TEST(compare, draws_both_steps_as_draw_does)
     const scratch_dir dir;
     const std::string got = dir.file("got.jsonl");
     write_file(got, planted_cases.front().plant(read_file(reference)));
-    EXPECT_EQ(compared({reference, got}).out, "w kroku 3 lista powinna byc 0 -> 10 -> 20, jest 0 -> 20 -> 10\n"
-                                              "\n"
-                                              "Powinno byc, krok 3 (Po dolaczeniu 20):\n"
-                                              "glowa                    p\n"
-                                              "+---+---+   +----+---+   +----+------+\n"
-                                              "| 0 | *---->| 10 | *---->| 20 | NULL |\n"
-                                              "+---+---+   +----+---+   +----+------+\n"
-                                              "\n"
-                                              "Jest, krok 3 (Po dolaczeniu 20):\n"
-                                              "glowa       p\n"
-                                              "+---+---+   +----+---+   +----+------+\n"
-                                              "| 0 | *---->| 20 | *---->| 10 | NULL |\n"
-                                              "+---+---+   +----+---+   +----+------+\n"
-                                              "\n");
+    EXPECT_EQ(compared({reference, got}).out, planted_cases.front().message + "\n\n" +
+                                                  said("step_of", said("expected_caption"), 3, "Po dolaczeniu 20") +
+                                                  ":\n"
+                                                  "glowa                    p\n"
+                                                  "+---+---+   +----+---+   +----+------+\n"
+                                                  "| 0 | *---->| 10 | *---->| 20 | NULL |\n"
+                                                  "+---+---+   +----+---+   +----+------+\n"
+                                                  "\n" +
+                                                  said("step_of", said("got_caption"), 3, "Po dolaczeniu 20") +
+                                                  ":\n"
+                                                  "glowa       p\n"
+                                                  "+---+---+   +----+---+   +----+------+\n"
+                                                  "| 0 | *---->| 20 | *---->| 10 | NULL |\n"
+                                                  "+---+---+   +----+---+   +----+------+\n"
+                                                  "\n");
     const std::string utf8 = compared({reference, got}, "C.UTF-8").out;
     EXPECT_NE(utf8.find("│ 0 │ ●────▶│ 10 │ ●────▶│ 20 │ NULL │\n"), std::string::npos) << utf8;
 }
@@ -385,16 +413,18 @@ TEST(compare, says_long_lists_around_their_first_difference)
     };
     EXPECT_EQ(
         first_line("a.jsonl", "b.jsonl"),
-        "w kroku 1 lista od rekordu 13 powinna byc ... -> 12 -> 13 -> 14 -> 15 -> 16 -> 17 -> 18 -> 19 -> 20 -> 21 "
-        "-> 22 -> 23 -> 24 -> ..., jest ... -> 12 -> 13 -> 14 -> -1 -> 16 -> 17 -> 18 -> 19 -> 20 -> 21 -> 22 -> "
-        "23 -> 24 -> ...");
+        at_step(1, said("list_differs", said("from_record", said("list"), 13),
+                        "... -> 12 -> 13 -> 14 -> 15 -> 16 -> 17 -> 18 -> 19 -> 20 -> 21 -> 22 -> 23 -> 24 -> ...",
+                        "... -> 12 -> 13 -> 14 -> -1 -> 16 -> 17 -> 18 -> 19 -> 20 -> 21 -> 22 -> 23 -> 24 -> ...")));
     EXPECT_EQ(
         first_line("c.jsonl", "a.jsonl"),
-        "w kroku 1 lista od rekordu 13 powinna byc ... -> 12 -> 13 -> 14 -> -1 -> 16 -> 17 -> 18 -> 19, jest ... -> "
-        "12 -> 13 -> 14 -> 15 -> 16 -> 17 -> 18 -> 19 -> 20 -> 21 -> 22 -> 23 -> 24 -> ...");
+        at_step(1, said("list_differs", said("from_record", said("list"), 13),
+                        "... -> 12 -> 13 -> 14 -> -1 -> 16 -> 17 -> 18 -> 19",
+                        "... -> 12 -> 13 -> 14 -> 15 -> 16 -> 17 -> 18 -> 19 -> 20 -> 21 -> 22 -> 23 -> 24 -> ...")));
     // Twenty records are said whole, twenty-one not.
     EXPECT_EQ(first_line("c.jsonl", "d.jsonl"),
-              "w kroku 1 lista od rekordu 18 powinna byc ... -> 17 -> 18 -> 19, jest ... -> 17 -> 18 -> 19 -> 0");
+              at_step(1, said("list_differs", said("from_record", said("list"), 18), "... -> 17 -> 18 -> 19",
+                              "... -> 17 -> 18 -> 19 -> 0")));
 }
 
 // Texts of the traces keep their letters where the locale is UTF-8, and
@@ -409,9 +439,9 @@ TEST(compare, quotes_texts_in_the_encoding_of_the_locale)
         return out.substr(0, out.find('\n'));
     };
     EXPECT_EQ(first_line({reference, got}, "C"),
-              R"(w kroku 2 podpis powinien byc "Po dolaczeniu 10", jest "Po do\u0142\u0105czeniu 10")");
+              at_step(2, said("caption_differs", "\"Po dolaczeniu 10\"", R"("Po do\u0142\u0105czeniu 10")")));
     EXPECT_EQ(first_line({reference, got}, "C.UTF-8"),
-              "w kroku 2 podpis powinien byc \"Po dolaczeniu 10\", jest \"Po do\u0142\u0105czeniu 10\"");
+              at_step(2, said("caption_differs", "\"Po dolaczeniu 10\"", "\"Po do\u0142\u0105czeniu 10\"")));
     EXPECT_NE(first_line({"--json", reference, got}, "C").find("\"got\":\"\\\"Po do\u0142\u0105czeniu 10\\\"\""),
               std::string::npos);
 }
@@ -423,9 +453,8 @@ TEST(compare, json_gives_the_verdict_on_one_line)
     write_file(got, planted_cases.front().plant(read_file(reference)));
     const run_result differ = compared({"--json", reference, got});
     EXPECT_EQ(differ.out, R"({"verdict":"differ","step":3,"what":"list","expected":"0 -> 10 -> 20",)"
-                          R"("got":"0 -> 20 -> 10","message":"w kroku 3 lista powinna byc 0 -> 10 -> 20, )"
-                          R"(jest 0 -> 20 -> 10"})"
-                          "\n");
+                          R"("got":"0 -> 20 -> 10","message":")" +
+                              planted_cases.front().message + "\"}\n");
     EXPECT_EQ(differ.exit_code, 1);
     const run_result agree = compared({reference, "--json", reference});
     EXPECT_EQ(agree.out, R"({"verdict":"agree","steps":4})"
@@ -434,8 +463,14 @@ TEST(compare, json_gives_the_verdict_on_one_line)
     write_file(got, replaced(read_file(reference), R"("status":0,)", R"("status":3,)"));
     EXPECT_EQ(compared({"--json", reference, got}).out,
               R"({"verdict":"differ","step":null,"what":"end","expected":"status 0","got":"status 3",)"
-              R"("message":"na koncu powinien byc status 0, jest status 3"})"
-              "\n");
+              R"("message":")" +
+                  at_the_end(said("end_differs", said("status", 0), said("status", 3))) + "\"}\n");
+}
+
+// "lists-compare: plik 'FILE': wiersz N: WHAT", FILE for the file's path.
+std::string refusal(int line, const std::string& what)
+{
+    return expected::said("lists-compare", "lists-compare.file", "'FILE'", said("at_line", line, what));
 }
 
 struct refused : named_case {
@@ -446,43 +481,39 @@ struct refused : named_case {
 const std::vector<refused> refused_cases = {
     {{"not_json"},
      [](const std::string& t) { return cut_from_line(t, 3, "{\"type\":\"step\",\n"); },
-     "lists-compare: plik 'FILE': wiersz 3: to nie jest JSON (znak 16)\n"},
+     refusal(3, said("not_json", 16))},
     {{"a_line_cut_short"},
      [](const std::string& t) { return t.substr(0, t.size() - 10); },
-     "lists-compare: plik 'FILE': wiersz 6: to nie jest JSON (znak 224)\n"},
+     refusal(6, said("not_json", 224))},
     {{"version_1"},
      [](const std::string& t) { return replaced(t, R"("version":2)", R"("version":1)"); },
-     "lists-compare: plik 'FILE': wiersz 1: wersja 1 formatu, czytam tylko wersje 2\n"},
+     refusal(1, said("other_version", 1, 2))},
     {{"version_3"},
      [](const std::string& t) { return replaced(t, R"("version":2)", R"("version":3)"); },
-     "lists-compare: plik 'FILE': wiersz 1: wersja 3 formatu, czytam tylko wersje 2\n"},
-    {{"no_header"},
-     [](const std::string& t) { return t.substr(t.find('\n') + 1); },
-     "lists-compare: plik 'FILE': wiersz 1: to nie jest naglowek przebiegu lists-trace\n"},
-    {{"empty"},
-     [](const std::string&) { return std::string(); },
-     "lists-compare: plik 'FILE': wiersz 1: plik jest pusty\n"},
+     refusal(1, said("other_version", 3, 2))},
+    {{"no_header"}, [](const std::string& t) { return t.substr(t.find('\n') + 1); }, refusal(1, said("not_a_header"))},
+    {{"empty"}, [](const std::string&) { return std::string(); }, refusal(1, said("empty_file"))},
     {{"an_array"},
      [](const std::string& t) { return cut_from_line(t, 2, "[1,2]\n"); },
-     "lists-compare: plik 'FILE': wiersz 2: to nie jest obiekt JSON\n"},
+     refusal(2, said("not_an_object"))},
     {{"a_missing_field"},
      [](const std::string& t) { return replaced(t, R"("caption":"Po dolaczeniu 10",)", ""); },
-     "lists-compare: plik 'FILE': wiersz 3: brak pola \"caption\"\n"},
+     refusal(3, said("no_field", "caption"))},
     {{"a_field_of_another_type"},
      [](const std::string& t) { return replaced(t, R"("cut":false,"stdout":"0\n10)", R"("cut":0,"stdout":"0\n10)"); },
-     "lists-compare: plik 'FILE': wiersz 4: pole \"cut\" powinno byc wartoscia logiczna\n"},
+     refusal(4, said("field_should_be", said("field", "cut"), said("a_flag")))},
     {{"steps_out_of_order"},
      [](const std::string& t) { return replaced(t, R"("step":3,)", R"("step":4,)"); },
-     "lists-compare: plik 'FILE': wiersz 4: to powinien byc krok 3, jest 4\n"},
+     refusal(4, said("step_number_differs", 3, 4))},
     {{"a_link_to_no_record"},
      [](const std::string& t) {
          return replaced(t, R"({"id":2,"value":10,"empty":false,"next":null})",
                          R"({"id":2,"value":10,"empty":false,"next":7})");
      },
-     "lists-compare: plik 'FILE': wiersz 3: rekord 2 wskazuje rekord 7, ktorego nie ma w \"records\"\n"},
+     refusal(3, said("link_to_nowhere", 2, 7))},
     {{"a_line_after_the_end"},
      [](const std::string& t) { return t + t.substr(t.rfind("{\"type\":\"end\"")); },
-     "lists-compare: plik 'FILE': wiersz 7: wiersz po wierszu konca przebiegu\n"},
+     refusal(7, said("line_after_end"))},
 };
 
 class compare_refused : public ::testing::TestWithParam<refused> {};
@@ -513,12 +544,12 @@ TEST(compare, files_that_cannot_be_read_are_said_with_the_reason)
 {
     const scratch_dir dir;
     const run_result missing = compared({reference, dir.file("none.jsonl")});
-    EXPECT_EQ(missing.err, "lists-compare: nie moge otworzyc pliku " + quoted_as_said(dir.file("none.jsonl")) +
-                               ": No such file or directory\n");
+    EXPECT_EQ(missing.err, expected::said("lists-compare", "common.cannot_open", quoted_as_said(dir.file("none.jsonl")),
+                                          "No such file or directory"));
     EXPECT_EQ(missing.exit_code, 2);
     const run_result folder = compared({dir.path(), reference});
-    EXPECT_EQ(folder.err,
-              "lists-compare: nie moge odczytac pliku " + quoted_as_said(dir.path()) + ": Is a directory\n");
+    EXPECT_EQ(folder.err, expected::said("lists-compare", "lists-compare.cannot_read", quoted_as_said(dir.path()),
+                                         "Is a directory"));
     EXPECT_EQ(folder.exit_code, 2);
     EXPECT_EQ(folder.out, "");
 }
@@ -528,7 +559,7 @@ struct usage : named_case {
     std::string err;
 };
 
-const std::string see_help = "Wiecej informacji: lists-compare --help\n";
+const std::string see_help = expected::text("common.more_info", "lists-compare");
 
 class compare_usage : public ::testing::TestWithParam<usage> {};
 
@@ -543,19 +574,26 @@ TEST_P(compare_usage, is_refused_with_status_2)
 
 INSTANTIATE_TEST_SUITE_P(
     compare, compare_usage,
-    ::testing::Values(
-        usage{{"no_files"}, {}, "lists-compare: brak plikow przebiegow\n"},
-        usage{{"one_file"}, {reference}, "lists-compare: brak drugiego pliku przebiegu\n"},
-        usage{{"three_files"}, {reference, reference, "x"}, "lists-compare: zbedny argument 'x'\n"},
-        usage{{"unknown_word"},
-              {"--ignore=names,labels", reference, reference},
-              "lists-compare: nieznane slowo w opcji --ignore 'labels'\n"},
-        usage{{"empty_word"},
-              {"--ignore=names,", reference, reference},
-              "lists-compare: nieznane slowo w opcji --ignore ''\n"},
-        usage{{"empty_list"}, {"--ignore=", reference, reference}, "lists-compare: brak listy w opcji '--ignore='\n"},
-        usage{{"no_list"}, {"--ignore", reference, reference}, "lists-compare: brak listy w opcji '--ignore'\n"},
-        usage{{"draw_is_not_an_option"}, {"--draw", reference, reference}, "lists-compare: nieznana opcja '--draw'\n"}),
+    ::testing::Values(usage{{"no_files"}, {}, "lists-compare: " + said("no_files") + "\n"},
+                      usage{{"one_file"}, {reference}, "lists-compare: " + said("no_second_file") + "\n"},
+                      usage{{"three_files"},
+                            {reference, reference, "x"},
+                            expected::said("lists-compare", "common.superfluous_argument", "'x'")},
+                      usage{{"unknown_word"},
+                            {"--ignore=names,labels", reference, reference},
+                            expected::said("lists-compare", "lists-compare.unknown_word", "'labels'")},
+                      usage{{"empty_word"},
+                            {"--ignore=names,", reference, reference},
+                            expected::said("lists-compare", "lists-compare.unknown_word", "''")},
+                      usage{{"empty_list"},
+                            {"--ignore=", reference, reference},
+                            expected::said("lists-compare", "lists-compare.no_list_in_option", "'--ignore='")},
+                      usage{{"no_list"},
+                            {"--ignore", reference, reference},
+                            expected::said("lists-compare", "lists-compare.no_list_in_option", "'--ignore'")},
+                      usage{{"draw_is_not_an_option"},
+                            {"--draw", reference, reference},
+                            expected::said("lists-compare", "common.unknown_option", "'--draw'")}),
     ::testing::PrintToStringParamName());
 
 // "--" ends the options: a file may start with a dash.
@@ -568,7 +606,7 @@ TEST(compare, two_dashes_end_the_options)
     options.working_directory = dir.path();
     options.env = {"LC_ALL=C"};
     const run_result r = run_program(LISTS_COMPARE, options);
-    EXPECT_EQ(r.out, "przebiegi sa zgodne\n");
+    EXPECT_EQ(r.out, said("agree"));
     EXPECT_EQ(r.exit_code, 0);
 }
 

@@ -3,10 +3,12 @@
 // and every one it writes is quoted; the exit statuses and their conditions
 // are those of real runs; every example that shows a command and its output
 // is run and its output compared, byte for byte.
+#include "dialogue.h"
 #include "elem_int.h"
 #include "named_case.h"
 #include "narration.h"
 #include "run.h"
+#include "texts.h"
 
 #include <gtest/gtest.h>
 
@@ -223,6 +225,9 @@ std::vector<example> examples(const std::vector<std::string>& lines, const std::
                 text.clear();
             }
             continue;
+        }
+        if (roff && raw.rfind(".\\\"", 0) == 0) {
+            continue;  // a comment, such as the mark of a quotation
         }
         const std::string line = roff ? unescaped(raw) : raw;
         if (line.rfind("$ ", 0) == 0) {
@@ -601,7 +606,8 @@ TEST_P(pages, quote_every_message_the_program_writes_and_no_other)
     std::set<std::string> quoted = quoted_messages(read_page(f.name));
     for (const run_of& how : f.writing) {
         if (!can_run(how)) {
-            quoted.erase(std::string(f.name) + ": brak pamieci na zapis przebiegu");
+            std::string no_memory = expected::text("common.no_memory_for_record", f.name);
+            quoted.erase(no_memory.substr(0, no_memory.size() - 1));
             continue;
         }
         const std::set<std::string> messages = messages_of(how, f.narrates);
@@ -810,7 +816,7 @@ std::vector<prose_line> page_prose(const page& p)
             in_display = true;
         } else if (line == ".Ed") {
             in_display = false;
-        } else if (!in_display && !section.empty()) {
+        } else if (!in_display && !section.empty() && line.rfind(".\\\"", 0) != 0) {
             const bool macro = line.rfind('.', 0) == 0;
             const std::size_t space = macro ? line.find(' ') : 0;
             prose.push_back({section, macro ? line.substr(0, space) : "",
@@ -828,7 +834,7 @@ std::vector<prose_line> markdown_prose(const std::string& document)
     for (const std::string& line : lines_of(document)) {
         if (line.rfind("```", 0) == 0) {
             in_block = !in_block;
-        } else if (!in_block) {
+        } else if (!in_block && line.rfind("<!-- text", 0) != 0) {
             prose.push_back({"", "", line});
         }
     }
@@ -993,8 +999,365 @@ TEST_P(pages, name_only_options_that_the_program_reads)
         const std::string arg = with_file ? name + "=" + folder.path() + "/file" : name;
         const run_result r = run({f.writing.front().path, {arg}, values});
         EXPECT_EQ(r.exit_code, 0) << r.err;
-        EXPECT_EQ(r.err.find("nieznana opcja"), std::string::npos);
+        EXPECT_EQ(r.err.find(expected::text("common.unknown_option")), std::string::npos);
     }
+}
+
+// The quotations of the programs' texts in the pages and the README, each
+// marked with the texts it quotes, on the line before it: in a page
+//   .\" text: PATTERN          or   .\" text (ascii): PATTERN
+// before an item ".It Ql" or ".Ql" whose quoted argument is the quotation, or
+// before the line of a display or of prose that is it; in the README
+//   <!-- text: PATTERN -->     before a line of prose whose first code span is
+// the quotation, or, stacked before a fenced block,
+//   <!-- text, line N: PATTERN -->   for the block's line N (the first is 1).
+// The pattern is the quotation with each text of tests/support/texts.txt in
+// it as {KEY} or {KEY VALUE...}: the text with its conversions filled by the
+// values in order, the ones left over as "...", and without its line end.
+struct quotation {
+    std::size_t line;  // the index of the quoting line in the file
+    std::size_t mark;  // the index of the mark
+    bool roff;
+    bool code_span;  // the first code span of the line, not the line
+    bool ascii;      // the quotation shows the texts' ASCII form
+    std::string pattern;
+};
+
+// The documents that quote the programs' texts: every page and the README.
+std::vector<std::string> quoting_documents()
+{
+    std::vector<std::string> documents;
+    std::transform(std::filesystem::directory_iterator(PAGES), std::filesystem::directory_iterator(),
+                   std::back_inserter(documents), [](const auto& entry) { return entry.path().string(); });
+    std::sort(documents.begin(), documents.end());
+    documents.emplace_back(README);
+    return documents;
+}
+
+bool is_roff(const std::string& file)
+{
+    return file.size() < 3 || file.substr(file.size() - 3) != ".md";
+}
+
+std::vector<quotation> marked_quotations(const std::string& file)
+{
+    static const std::regex roff_mark(R"(^\.\\" text( \(ascii\))?: (.*)$)");
+    static const std::regex markdown_mark(R"(^<!-- text( \(ascii\))?(, line ([0-9]+))?: (.*) -->$)");
+    const std::vector<std::string> lines = lines_of(file);
+    const bool roff = is_roff(file);
+    std::vector<quotation> found;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        std::smatch m;
+        if (roff && std::regex_match(lines[i], m, roff_mark)) {
+            found.push_back({i + 1, i, true, false, m[1].matched, m[2].str()});
+        } else if (!roff && std::regex_match(lines[i], m, markdown_mark)) {
+            quotation q{i + 1, i, false, !m[3].matched, m[1].matched, m[4].str()};
+            if (m[3].matched) {
+                std::size_t fence = i + 1;
+                while (fence < lines.size() && lines[fence].rfind("<!-- text", 0) == 0) {
+                    ++fence;
+                }
+                q.line = fence + std::stoul(m[3].str());
+            }
+            found.push_back(q);
+        }
+    }
+    return found;
+}
+
+// The text of a pattern from `at` up to `end` (a character that closes it,
+// or the pattern's end), each piece {KEY VALUE...} as its text: a value is a
+// piece itself, a pattern in double quotes, or a word.
+std::string expanded(const std::string& pattern, std::size_t& at, const char* end)
+{
+    static const std::regex key("^\\{([a-z_-]+\\.[A-Za-z0-9_]+)");
+    std::string out;
+    while (at < pattern.size() && std::strchr(end, pattern[at]) == nullptr) {
+        std::smatch m;
+        const std::string rest = pattern.substr(at);
+        if (!std::regex_search(rest, m, key)) {
+            out.push_back(pattern[at++]);
+            continue;
+        }
+        at += static_cast<std::size_t>(m.length(0));
+        std::vector<std::string> given;
+        while (at < pattern.size() && pattern[at] == ' ') {
+            ++at;
+            if (pattern.compare(at, 1, "\"") == 0) {
+                ++at;
+                given.push_back(expanded(pattern, at, "\""));
+                ++at;
+            } else if (pattern.compare(at, 1, "{") == 0) {
+                given.push_back(expanded(pattern, at, " }"));
+            } else {
+                const std::size_t word = pattern.find_first_of(" }", at);
+                given.push_back(pattern.substr(at, word - at));
+                at = word;
+            }
+        }
+        if (at >= pattern.size() || pattern[at] != '}') {
+            throw std::runtime_error("a piece without its closing brace: " + pattern);
+        }
+        ++at;
+        std::string text = expected::filled(expected::raw(m[1].str()), given, "...");
+        if (!text.empty() && text.back() == '\n') {
+            text.pop_back();
+        }
+        if (text.find('\n') != std::string::npos) {
+            throw std::runtime_error("a text of more than one line, in the mark of one: " + pattern);
+        }
+        out += text;
+    }
+    return out;
+}
+
+// The quotation that a mark stands for, from tests/support/texts.txt.
+std::string expanded(const quotation& q)
+{
+    std::size_t at = 0;
+    const std::string out = expanded(q.pattern, at, "");
+    return q.ascii ? expected::ascii(out) : out;
+}
+
+// The roff spelling of a text: the escapes that unescaped() reads.
+std::string roff_escaped(const std::string& text)
+{
+    std::string out;
+    for (std::size_t at = 0; at < text.size();) {
+        const auto lead = static_cast<unsigned char>(text[at]);
+        if (lead == '\\') {
+            out += "\\e";
+            ++at;
+        } else if (lead < 0x80) {
+            out.push_back(text[at++]);
+        } else {
+            const std::size_t length = lead >= 0xe0 ? 3 : 2;
+            unsigned long code = lead & (length == 2 ? 0x1fU : 0x0fU);
+            for (std::size_t i = 1; i < length; ++i) {
+                code = (code << 6U) | (static_cast<unsigned char>(text.at(at + i)) & 0x3fU);
+            }
+            char escape[16];
+            std::snprintf(escape, sizeof escape, "\\[u%04lX]", code);
+            out += escape;
+            at += length;
+        }
+    }
+    return out;
+}
+
+// Where the quotation of a line of a page starts and ends: the quoted
+// argument of .It Ql or .Ql, or else the whole line.
+std::pair<std::size_t, std::size_t> quoted_part(const std::string& line, bool roff, bool code_span)
+{
+    if (code_span) {
+        const std::size_t open = line.find('`');
+        const std::size_t close = open == std::string::npos ? open : line.find('`', open + 1);
+        if (close == std::string::npos) {
+            throw std::runtime_error("no code span after the mark: " + line);
+        }
+        return {open + 1, close};
+    }
+    for (const char* item : {".It Ql ", ".Ql "}) {
+        if (roff && line.rfind(item, 0) == 0) {
+            const std::size_t open = std::strlen(item);
+            if (line.size() <= open || line[open] != '"') {
+                throw std::runtime_error("a marked quotation that is not in double quotes: " + line);
+            }
+            std::size_t close = open + 1;
+            while (close < line.size() &&
+                   !(line[close] == '"' && (close + 1 == line.size() || line[close + 1] != '"'))) {
+                close += line[close] == '"' ? 2U : 1U;
+            }
+            return {open + 1, close};
+        }
+    }
+    return {0, line.size()};
+}
+
+// What the document shows at a quotation, and the line that shows `text` there.
+std::string quoted_now(const quotation& q, const std::string& line)
+{
+    const auto [from, to] = quoted_part(line, q.roff, q.code_span);
+    if (!q.roff) {
+        return line.substr(from, to - from);
+    }
+    if (from == 0) {
+        return unescaped(line);
+    }
+    return argument(line.substr(from - 1));
+}
+
+std::string showing(const quotation& q, const std::string& line, const std::string& text)
+{
+    const auto [from, to] = quoted_part(line, q.roff, q.code_span);
+    if (!q.roff) {
+        return line.substr(0, from) + text + line.substr(to);
+    }
+    std::string spelled = roff_escaped(text);
+    if (from == 0) {
+        // A line of a display or of text: a leading dot or quote, and a
+        // trailing blank, kept by a zero-width escape.
+        if (!spelled.empty() && (spelled[0] == '.' || spelled[0] == '\'')) {
+            spelled.insert(0, "\\&");
+        }
+        if (!spelled.empty() && spelled.back() == ' ') {
+            spelled += "\\&";
+        }
+        return spelled;
+    }
+    for (std::size_t at = spelled.find('"'); at != std::string::npos; at = spelled.find('"', at + 2)) {
+        spelled.insert(at, "\"");
+    }
+    return line.substr(0, from) + spelled + line.substr(to);
+}
+
+bool updating_goldens()
+{
+    const char* update = std::getenv("LISTS_UPDATE_GOLDEN");
+    return update != nullptr && std::string(update) == "1";
+}
+
+// Every marked quotation is the text that tests/support/texts.txt expects;
+// with LISTS_UPDATE_GOLDEN=1 the quotations are rewritten from it instead,
+// as the golden files are from the programs, for a review with git diff.
+TEST(docs, quote_the_expected_texts)
+{
+    std::size_t marks = 0;
+    for (const std::string& file : quoting_documents()) {
+        std::vector<std::string> lines = lines_of(file);
+        bool rewritten = false;
+        for (const quotation& q : marked_quotations(file)) {
+            ++marks;
+            const std::string where = file + ":" + std::to_string(q.mark + 1) + ": " + q.pattern;
+            if (q.line >= lines.size() || lines[q.line].rfind(q.roff ? ".\\\"" : "<!--", 0) == 0) {
+                ADD_FAILURE() << where << ": the mark is followed by no quotation";
+                continue;
+            }
+            const std::string text = expanded(q);
+            if (quoted_now(q, lines[q.line]) == text) {
+                continue;
+            }
+            if (updating_goldens()) {
+                lines[q.line] = showing(q, lines[q.line], text);
+                rewritten = true;
+            } else {
+                ADD_FAILURE() << where << "\n  quotes: " << quoted_now(q, lines[q.line]) << "\n  expected: " << text;
+            }
+        }
+        if (rewritten) {
+            std::string contents;
+            for (const std::string& line : lines) {
+                contents += line + "\n";
+            }
+            write_file(file, contents);
+        }
+    }
+    EXPECT_GE(marks, 80U);
+}
+
+// The words of a text: its runs of letters, of four or more, in ASCII.
+std::set<std::string> words_of(const std::string& text)
+{
+    std::set<std::string> words;
+    std::string word;
+    std::string plain;
+    try {
+        plain = expected::ascii(text);
+    } catch (const std::runtime_error&) {
+        plain = text;  // box-drawing characters and the like are no letters
+    }
+    for (const char c : plain + " ") {
+        if (std::isalpha(static_cast<unsigned char>(c)) != 0) {
+            word.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
+            continue;
+        }
+        if (word.size() >= 4) {
+            words.insert(word);
+        }
+        word.clear();
+    }
+    return words;
+}
+
+// The key of a text that a line looks like a quotation of: one of two words
+// or more, most of whose words (three in five) the line has; empty for none.
+std::string looks_like(const std::string& line)
+{
+    static const std::vector<std::pair<std::string, std::set<std::string>>> known = [] {
+        std::vector<std::pair<std::string, std::set<std::string>>> all;
+        for (const auto& [key, text] : expected::texts()) {
+            all.emplace_back(key, words_of(expected::filled(text, {}, "")));
+        }
+        return all;
+    }();
+    const std::set<std::string> words = words_of(line);
+    for (const auto& [key, text_words] : known) {
+        if (text_words.size() < 2) {
+            continue;
+        }
+        const auto shared = static_cast<std::size_t>(std::count_if(
+            text_words.begin(), text_words.end(), [&](const std::string& w) { return words.count(w) != 0; }));
+        if (shared >= 2 && 5 * shared >= 3 * text_words.size()) {
+            return key;
+        }
+    }
+    return "";
+}
+
+// No quotation of a text goes unmarked: every item ".It Ql" of a page (the
+// pages' lists of messages), and every line of a display, of an inline ".Ql"
+// or of a code span that looks like a text of texts.txt, so that a quotation
+// gone stale with a reworded text is found too.
+TEST(docs, mark_every_quotation_of_a_message)
+{
+    std::size_t items = 0;
+    for (const std::string& file : quoting_documents()) {
+        const bool roff = is_roff(file);
+        const std::vector<std::string> lines = lines_of(file);
+        std::set<std::size_t> marked;
+        for (const quotation& q : marked_quotations(file)) {
+            marked.insert(q.line);
+        }
+        bool in_display = false;
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            const std::string& line = lines[i];
+            const std::string where =
+                std::string(file).append(":").append(std::to_string(i + 1)).append(": ").append(line);
+            if (roff ? line.rfind(".Bd -literal", 0) == 0 || line == ".Ed" : line.rfind("```", 0) == 0) {
+                in_display = roff ? line != ".Ed" : !in_display;
+                continue;
+            }
+            if (marked.count(i) != 0 || (roff && line.rfind(".\\\"", 0) == 0) || line.rfind("<!--", 0) == 0) {
+                items += roff && line.rfind(".It Ql ", 0) == 0 ? 1U : 0U;
+                continue;
+            }
+            if (roff && line.rfind(".It Ql ", 0) == 0) {
+                ADD_FAILURE() << where << ": an item of a list of messages, unmarked";
+                continue;
+            }
+            std::vector<std::string> quoted;
+            if (in_display) {
+                if (line.rfind("$ ", 0) != 0) {
+                    quoted.push_back(roff ? unescaped(line) : line);
+                }
+            } else if (roff) {
+                static const std::regex inline_quote(R"(Ql "([^"]*)\")");
+                for (std::sregex_iterator it(line.begin(), line.end(), inline_quote), end; it != end; ++it) {
+                    quoted.push_back(unescaped((*it)[1].str()));
+                }
+            } else {
+                static const std::regex span("`([^`]+)`");
+                for (std::sregex_iterator it(line.begin(), line.end(), span), end; it != end; ++it) {
+                    quoted.push_back((*it)[1].str());
+                }
+            }
+            for (const std::string& text : quoted) {
+                const std::string key = looks_like(text);
+                EXPECT_TRUE(key.empty()) << where << ": looks like " << key << ", unmarked";
+            }
+        }
+    }
+    EXPECT_GE(items, 50U);
 }
 
 // A check of what a document states, by real runs of the program at `path`.
@@ -1089,7 +1452,7 @@ void killing_signals(const char* path)
     EXPECT_EQ(128 + SIGXFSZ, 153);
     // Only list_demo waits for input, so that its reader can go first.
     spawned program(LIST_DEMO);
-    EXPECT_NE(program.read_until("Podaj costam:"), "");
+    EXPECT_NE(program.read_until(expected::text("list_demo.prompt_value")), "");
     program.close_stdout();
     EXPECT_TRUE(program.send(values));
     EXPECT_EQ(program.wait().signal, SIGPIPE);
@@ -1111,7 +1474,7 @@ void three_usage_errors(const char* path)
          {std::vector<std::string>{"--nope"}, std::vector<std::string>{"x"}, std::vector<std::string>{"--trace"}}) {
         const std::vector<std::string> lines = split_lines(run({path, args}).err);
         ASSERT_EQ(lines.size(), 2U);
-        EXPECT_EQ(lines[1], "Wiecej informacji: " + name + " --help");
+        EXPECT_EQ(lines[1] + "\n", expected::text("common.more_info", name));
     }
 }
 
@@ -1132,17 +1495,17 @@ void long_arguments(const char* path)
 void lone_sign(const char* path)
 {
     const run_result r = run({path, {}, "1 - 2 3 4 5\n"});
-    EXPECT_EQ(r.err, "nie odczytalem liczby \nnie mam czego kasowac \n");
+    EXPECT_EQ(r.err, dialogue::no_number + dialogue::nothing_to_delete);
     EXPECT_NE(r.out.find("\n0\n1\n1\n2\n3\n4\n"), std::string::npos) << r.out;
-    EXPECT_NE(r.out.find("Szukam 5\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find(dialogue::search(5, {}, 0)), std::string::npos) << r.out;
 }
 
-const std::string dialogue_prompts = "Podaj costam:\nPodaj costam:\nPodaj costam:\nPodaj costam:\nPodaj costam:\n";
+const std::string dialogue_prompts = dialogue::times(5, dialogue::prompt + "\n");
 
 void five_prompts(const char* path)
 {
     const run_result r = run({path, {}, values});
-    EXPECT_EQ(count_of(r.out, "Podaj costam:"), 5);
+    EXPECT_EQ(count_of(r.out, dialogue::prompt), 5);
     EXPECT_EQ(r.out.rfind(dialogue_prompts + "0\n10\n20\n30\n40\n50\n", 0), 0U) << r.out;
 }
 
@@ -1152,12 +1515,12 @@ void sixth_number(const char* path)
     const std::string listed_after = "0\n1\n2\n4\n5\n";
     const run_result r = run({path, {}, "1 2 3 4 5 3"});
     EXPECT_EQ(r.out.substr(r.out.size() - listed_after.size()), listed_after);
-    EXPECT_EQ(run({path, {}, "1 2 3 4 5"}).err, "nie odczytalem liczby \n");
+    EXPECT_EQ(run({path, {}, "1 2 3 4 5"}).err, dialogue::no_number);
 }
 
 void search_for_zero(const char* path)
 {
-    const std::string listed_after = "Szukam 0\n1.a=0\n0\n8\n9\n10\n11\n";
+    const std::string listed_after = dialogue::search(0, {0}, 1) + "0\n8\n9\n10\n11\n";
     const run_result r = run({path, {}, "7 8 9 10 11 0"});
     EXPECT_EQ(r.out.substr(r.out.size() - listed_after.size()), listed_after);
 }
@@ -1166,7 +1529,7 @@ void search_for_zero(const char* path)
 void second_value(const char* path)
 {
     const run_result r = run({path, {}, "10 abc\n"});
-    EXPECT_EQ(count_of(r.err, "nie odczytalem liczby"), 5);
+    EXPECT_EQ(count_of(r.err, dialogue::no_number), 5);
     EXPECT_NE(r.out.find("\n0\n10\n10\n10\n10\n10\n"), std::string::npos);
 }
 
@@ -1177,30 +1540,34 @@ std::string narration(const char* path, const std::vector<std::string>& env = {}
 
 void nine_down_to_zero(const char* path)
 {
+    // A caption is the line above the name of the first node.
     std::string captions;
-    for (const std::string& line : split_lines(drawn(path, {}))) {
-        if (line.rfind("Po ", 0) == 0) {
-            captions += line + "\n";
+    const std::vector<std::string> lines = split_lines(drawn(path, {}));
+    for (std::size_t i = 0; i + 1 < lines.size(); ++i) {
+        if (lines[i + 1] == expected::latin2(expected::text("chain_demo.root_name"))) {
+            captions += lines[i] + "\n";
         }
     }
-    std::string expected;
+    std::string wanted;
     for (int v = 9; v >= 0; --v) {
-        expected += "Po set_val(" + std::to_string(v) + "):\n";
+        wanted += expected::text("chain_demo.value_given") + std::to_string(v) +
+                  expected::text("chain_demo.value_given_end") + ":\n";
     }
-    EXPECT_EQ(captions, expected);
+    EXPECT_EQ(captions, wanted);
 }
 
 void zero_counts_as_empty(const char* path)
 {
     const std::string pictures = drawn(path, {});
-    const std::string last = pictures.substr(pictures.rfind("Po set_val(0):"));
+    const std::string last = pictures.substr(pictures.rfind(expected::text("chain_demo.value_given") + "0" +
+                                                            expected::text("chain_demo.value_given_end") + ":"));
     EXPECT_NE(last.find("|   | NULL |"), std::string::npos) << last;
     EXPECT_EQ(last.find("| 0 |"), std::string::npos) << last;
 }
 
 void ten_nodes(const char* path)
 {
-    EXPECT_EQ(count_of(narration(path), "(wenzel) utworzono nowy obiekt\n"), 10);
+    EXPECT_EQ(count_of(narration(path), narration::created()), 10);
 }
 
 void narration_lines(const char* path)
@@ -1222,16 +1589,15 @@ void failed_node_in_place(const char* path)
     (void)path;
     const std::vector<std::string> whole = split_lines(narration(CHAIN_DEMO));
     const std::vector<std::string> failed = split_lines(narration(CHAIN_DEMO_CHECKED, {"FAILALLOC_AT=3"}));
-    const auto at = std::find(failed.begin(), failed.end(),
-                              "add_next<Nie utworzono nowego w\xea"
-                              "z\xb3"
-                              "a>");
+    const std::string no_new_node = narration::latin2(narration::no_new_node());
+    const auto at = std::find(failed.begin(), failed.end(), no_new_node.substr(0, no_new_node.size() - 1));
     ASSERT_NE(at, failed.end());
     const auto i = static_cast<std::size_t>(at - failed.begin());
     ASSERT_GT(whole.size(), i + 1);
     EXPECT_TRUE(std::equal(failed.begin(), at, whole.begin()));
-    EXPECT_EQ(whole[i], "(wenzel) utworzono nowy obiekt");
-    EXPECT_EQ(whole[i + 1].rfind("*set_val***Ustawiam", 0), 0U) << whole[i + 1];
+    EXPECT_EQ(whole[i] + "\n", narration::created());
+    const std::string stored = narration::latin2(expected::raw("chain_demo.stored"));
+    EXPECT_EQ(whole[i + 1].rfind(stored.substr(0, stored.find('%')), 0), 0U) << whole[i + 1];
 }
 
 void numbers_zero_to_nine(const char* path)
@@ -1249,8 +1615,8 @@ void nine_drawn_unreachable(const char* path)
 {
     const std::string pictures = drawn(path, {});
     // Into a file, the pictures are in ISO-8859-2.
-    const std::string last = pictures.substr(pictures.rfind("Po usuni\xea"
-                                                            "ciu g\xb3owy:"));
+    const std::string last =
+        pictures.substr(pictures.rfind(narration::latin2(expected::text("elem_demo.head_deleted"))));
     static const std::regex box(": [0-9]+ :");
     EXPECT_EQ(std::distance(std::sregex_iterator(last.begin(), last.end(), box), std::sregex_iterator()), 9);
 }
@@ -1322,7 +1688,8 @@ void three_programs(const char* path)
     EXPECT_EQ(programs.size(), std::set<std::string>(programs.begin(), programs.end()).size());
     for (const std::string& program : programs) {
         const std::string name = std::filesystem::path(program).filename().string();
-        EXPECT_EQ(run({program.c_str(), {"--version"}}).out.rfind(name + " (lists) ", 0), 0U) << program;
+        EXPECT_EQ(run({program.c_str(), {"--version"}}).out, expected::text("common.version", name, LISTS_VERSION))
+            << program;
     }
     // The build's programs: these three, and lists-compare, which the
     // README names on its own.
@@ -1390,10 +1757,10 @@ void a_page_each(const char* path)
     EXPECT_GE(pages, 1U);
 }
 
-// "the two tests that write them": the tests that HACKING.md's command picks
+// "the four tests that write them": the tests that HACKING.md's command picks
 // in this build, each case of a test counted with its test, are those of
-// the two programs whose sources write the golden files.
-void two_golden_tests(const char* path)
+// the four programs whose sources write the golden files.
+void four_golden_tests(const char* path)
 {
     (void)path;
     const std::string hacking = read_file(HACKING);
@@ -1404,13 +1771,18 @@ void two_golden_tests(const char* path)
     options.args = {"--test-dir", BUILD_DIR, "-N", "-R", picked[1].str()};
     const run_result listed =
         run_program((std::filesystem::path(CMAKE_COMMAND).parent_path() / "ctest").string(), options);
-    static const std::regex test(R"(Test +#[0-9]+: ([^ ]+)( +# GetParam)?)");
+    static const std::regex test(R"(Test +#[0-9]+: ([^ \n]+)( +# GetParam)?)");
     std::set<std::string> tests;
     for (std::sregex_iterator it(listed.out.begin(), listed.out.end(), test), end; it != end; ++it) {
         const std::string name = (*it)[1].str();
         tests.insert((*it)[2].matched ? name.substr(0, name.rfind('/')) : name);
     }
-    EXPECT_EQ(tests.size(), 2U) << listed.out;
+    EXPECT_EQ(tests.size(), 4U) << listed.out;
+    // The expected texts are written before the quotations are written from them.
+    for (const char* named : {"texts.are_the_expected", "docs.quote_the_expected_texts"}) {
+        EXPECT_EQ(tests.count(named), 1U) << named;
+        EXPECT_NE(hacking.find(std::string("`") + named + "`"), std::string::npos) << named;
+    }
     // And they are the tests of the sources that write the golden files,
     // those that read LISTS_UPDATE_GOLDEN, a test of each.
     std::set<std::string> writers;
@@ -1429,7 +1801,7 @@ void two_golden_tests(const char* path)
         programs.insert(std::filesystem::path((*it)[1].str()).filename().string());
     }
     EXPECT_EQ(programs, writers);
-    EXPECT_EQ(writers.size(), 2U);
+    EXPECT_EQ(writers.size(), 4U);
 }
 
 // The test presets' jobs, as the presets file sets them for ctest.
@@ -1513,7 +1885,9 @@ void counted_from_one(const char* path)
     const std::string trace = trace_of().first;
     EXPECT_EQ(trace, trace_of().first);
     const std::size_t first_step = trace.find("\n{") + 1;
-    EXPECT_EQ(trace.compare(first_step, 39, R"({"type":"step","step":1,"caption":"Po u)"), 0) << trace;
+    const std::string first =
+        R"({"type":"step","step":1,"caption":")" + expected::text("list_demo.anchor_created") + "\"";
+    EXPECT_EQ(trace.compare(first_step, first.size(), first), 0) << trace;
     EXPECT_NE(trace.find(R"("records":[{"id":1,)", first_step), std::string::npos);
     EXPECT_EQ(trace.find(R"("id":0,)"), std::string::npos);
 }
@@ -1555,7 +1929,7 @@ void trace_failures(const char* path)
     EXPECT_EQ(unopened.out, "");
     const run_result unwritten = run({LIST_DEMO, {"--trace=/dev/full"}, values});
     EXPECT_EQ(unwritten.exit_code, 1);
-    EXPECT_EQ(count_of(unwritten.out, "Podaj costam:"), 5);
+    EXPECT_EQ(count_of(unwritten.out, dialogue::prompt), 5);
 }
 
 void first_two_lines(const char* path)
@@ -1948,8 +2322,9 @@ const std::vector<claim>& hacking_claims()
         {"HACKING", "(mode 000)", other_machines},
         {"HACKING", "its four", four_operations},
         {"HACKING", "run eight tests at a time", eight_jobs},
-        {"HACKING", "two tests that write them", two_golden_tests},
-        {"HACKING", "LISTS_UPDATE_GOLDEN=1 ctest --test-dir build -R '_(as|is)_the_golden_'", two_golden_tests},
+        {"HACKING", "four tests that write them", four_golden_tests},
+        {"HACKING", "LISTS_UPDATE_GOLDEN=1 ctest --test-dir build -R '_(as|is)_the_golden_|_the_expected(_texts)?$'",
+         four_golden_tests},
         {"HACKING", "the other two objects of `elem_demo`", three_objects_of_elem_demo},
         {"HACKING", "its page `man/NAME.1`", a_page_each},
         {"HACKING", "a FIFO, 1,000 steps", a_thousand_steps},
@@ -2013,7 +2388,10 @@ void compare_version(const char* /*path*/)
     write_file(dir.file("older.jsonl"), older);
     const run_result r = compare_run({compare_reference, dir.file("older.jsonl")});
     EXPECT_EQ(r.exit_code, 2);
-    EXPECT_NE(r.err.find("wiersz 1: wersja 1 formatu, czytam tylko wersje 2"), std::string::npos) << r.err;
+    EXPECT_NE(
+        r.err.find(expected::text("lists-compare.at_line", 1, expected::text("lists-compare.other_version", 1, 2))),
+        std::string::npos)
+        << r.err;
     EXPECT_EQ(compare_run({compare_reference, compare_reference}).exit_code, 0);
 }
 
@@ -2050,7 +2428,9 @@ void compare_long_arguments(const char* /*path*/)
 void compare_json_texts(const char* /*path*/)
 {
     const std::string verdict = compare_run({"--json", compare_reference, compare_other}).out;
-    const std::string message = "w kroku 1 lista powinna byc 0, jest 0 -> 1 -> 1 -> 1 -> 1 -> 1 -> 1 -> 1 -> 1 -> 1";
+    const std::string message = expected::text("lists-compare.at_step", 1) + " " +
+                                expected::text("lists-compare.list_differs", expected::text("lists-compare.list"), "0",
+                                               "0 -> 1 -> 1 -> 1 -> 1 -> 1 -> 1 -> 1 -> 1 -> 1");
     EXPECT_NE(verdict.find(R"("expected":"0","got":"0 -> 1 -> 1 -> 1 -> 1 -> 1 -> 1 -> 1 -> 1 -> 1","message":")" +
                            message + "\"}"),
               std::string::npos)
@@ -2078,9 +2458,10 @@ void compare_long_lists(const char* /*path*/)
         write_file(dir.file("a"), trace(n, 1));
         write_file(dir.file("b"), trace(n, 2));
         const std::string out = compare_run({dir.file("a"), dir.file("b")}).out;
-        EXPECT_EQ(out.find("lista od rekordu " + std::to_string(n - 3) + " powinna byc ... -> 0 -> 0 -> 0 -> 1, jest"),
-                  n > 20 ? 10U : std::string::npos)
-            << out;
+        const std::string from =
+            expected::text("lists-compare.from_record", expected::text("lists-compare.list"), n - 3);
+        const std::string said = expected::text("lists-compare.list_differs", from, "... -> 0 -> 0 -> 0 -> 1", "");
+        EXPECT_EQ(out.find(said.substr(0, said.size() - 1)), n > 20 ? 10U : std::string::npos) << out;
     }
 }
 
@@ -2703,13 +3084,13 @@ const std::map<std::string, check>& variable_checks()
         // command picks.
         {"LISTS_UPDATE_GOLDEN",
          [](const char* path) {
-             for (const char* test : {"pictures_test.cpp", "trace_test.cpp"}) {
+             for (const char* test : {"pictures_test.cpp", "trace_test.cpp", "texts_test.cpp", "docs_test.cpp"}) {
                  EXPECT_NE(
                      read_file(std::string(SOURCE_DIR) + "/tests/" + test).find("getenv(\"LISTS_UPDATE_GOLDEN\")"),
                      std::string::npos)
                      << test;
              }
-             two_golden_tests(path);
+             four_golden_tests(path);
          }},
         {"PKG_CONFIG_PATH", [](const char*) {}},
         {"LISTS_DRAW", draws_each_step},
@@ -2989,8 +3370,8 @@ TEST(docs, every_command_shown_without_output_runs_and_does_what_it_says)
             std::istringstream programs(LISTS_PROGRAMS);
             for (std::string name; programs >> name;) {
                 const std::string installed = (std::filesystem::path(folder) / "DIR" / "bin" / name).string();
-                EXPECT_EQ(run({installed.c_str(), {"--version"}}).out.rfind(name + " (lists) " LISTS_VERSION "\n", 0),
-                          0U)
+                EXPECT_EQ(run({installed.c_str(), {"--version"}}).out,
+                          expected::text("common.version", name, LISTS_VERSION))
                     << installed;
             }
         }

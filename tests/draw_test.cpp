@@ -2,6 +2,7 @@
 #include "charset.h"
 #include "named_case.h"
 #include "pictures.h"
+#include "texts.h"
 
 #include <unistd.h>
 
@@ -84,6 +85,37 @@ TEST_P(draw_picture, shows_every_record_its_link_and_the_end)
 {
     const picture_case& c = GetParam();
     EXPECT_EQ(drawn(chain(c.values, c.empty), c.utf8, c.width, c.unreachable), c.picture);
+}
+
+// The texts of the pictures, from the expected texts, in the form of an
+// encoding ("utf8", "latin2" or "ascii").
+std::string in_form(const std::string& encoding, const char* key)
+{
+    return expected::in(encoding, expected::text(key));
+}
+std::string in_ascii(const char* key)
+{
+    return in_form("ascii", key);
+}
+std::string heading(const std::string& encoding)
+{
+    // A line of its own, whether or not the catalogue spells its line end.
+    const std::string text = in_form(encoding, "common.unreachable_heading");
+    return text.back() == '\n' ? text : text + "\n";
+}
+// The line under the pictures of draw_changes: the first record relinked,
+// the third (at column 28) new.
+std::string marks(const std::string& encoding)
+{
+    const std::string relinked = in_form(encoding, "common.relinked_mark");
+    const std::size_t width = encoding == "utf8" ? expected::ascii(relinked).size() : relinked.size();
+    return relinked + std::string(28 - width, ' ') + in_form(encoding, "common.new_mark") + "\n";
+}
+// The records freed in draw_changes: nr 4 with a text, nr 5 empty.
+std::string freed(const std::string& encoding, const std::string& text)
+{
+    return in_form(encoding, "common.freed_many") + "nr 4 (" + text + "), nr 5 (" +
+           in_form(encoding, "common.empty_value") + ")\n";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -175,24 +207,22 @@ INSTANTIATE_TEST_SUITE_P(
                                    false,
                                    80,
                                    true,
-                                   "Po kroku:\n"
-                                   "nieosiagalne, nigdy nie zwolnione\n"
-                                   "+...+...+   +...+......+\n"
-                                   ": 1 : *---->: 1 : NULL :\n"
-                                   "+...+...+   +...+......+\n"
-                                   "\n"},
+                                   "Po kroku:\n" + heading("ascii") +
+                                       "+...+...+   +...+......+\n"
+                                       ": 1 : *---->: 1 : NULL :\n"
+                                       "+...+...+   +...+......+\n"
+                                       "\n"},
                       picture_case{{"records_that_nothing_reaches_in_box_drawing_characters"},
                                    {1},
                                    {},
                                    true,
                                    80,
                                    true,
-                                   "Po kroku:\n"
-                                   "nieosiągalne, nigdy nie zwolnione\n"
-                                   "┌┄┄┄┬┄┄┄┄┄┄┐\n"
-                                   "┆ 1 ┆ NULL ┆\n"
-                                   "└┄┄┄┴┄┄┄┄┄┄┘\n"
-                                   "\n"},
+                                   "Po kroku:\n" + heading("utf8") +
+                                       "┌┄┄┄┬┄┄┄┄┄┄┐\n"
+                                       "┆ 1 ┆ NULL ┆\n"
+                                       "└┄┄┄┴┄┄┄┄┄┄┘\n"
+                                       "\n"},
                       picture_case{{"no_record_at_all"}, {}, {}, true, 80, false, "Po kroku:\nkotwica = NULL\n\n"}),
     ::testing::PrintToStringParamName());
 
@@ -248,63 +278,59 @@ TEST_P(draw_changes, are_said_under_the_boxes_in_the_pictures_encoding)
     EXPECT_EQ(capture_output([&] { p.step(s); }).out, c.picture);
 }
 
-INSTANTIATE_TEST_SUITE_P(draw, draw_changes,
-                         ::testing::Values(change_case{{"in_utf8"},
-                                                       {true, 80, false},
-                                                       2,
-                                                       "Po przepięciu węzła €:\n"
-                                                       "głowa\n"
-                                                       "┌────┬───┐   ┌──────┬───┐   ┌────┬──────┐\n"
-                                                       "│ 10 │ ●────▶│ żółw │ ●────▶│ 30 │ NULL │\n"
-                                                       "└────┴───┘   └──────┴───┘   └────┴──────┘\n"
-                                                       "przepięty                   nowy\n"
-                                                       "p = NULL\n"
-                                                       "zwolnione: nr 4 (ąę), nr 5 (pusty)\n"
-                                                       "\n"},
-                                           change_case{{"in_iso_8859_2"},
-                                                       {false, 80, true},
-                                                       2,
-                                                       "Po przepi\xea"
-                                                       "ciu w\xea"
-                                                       "z\xb3"
-                                                       "a ?:\n"
-                                                       "g\xb3owa\n"
-                                                       "+----+---+   +------+---+   +----+------+\n"
-                                                       "| 10 | *---->| \xbf\xf3\xb3w | *---->| 30 | NULL |\n"
-                                                       "+----+---+   +------+---+   +----+------+\n"
-                                                       "przepi\xeaty                   nowy\n"
-                                                       "p = NULL\n"
-                                                       "zwolnione: nr 4 (\xb1\xea), nr 5 (pusty)\n"
-                                                       "\n"},
-                                           change_case{{"in_ascii_letters_within_the_width"},
-                                                       {false, 28, false},
-                                                       2,
-                                                       "Po przepieciu wezla ?:\n"
-                                                       "glowa\n"
-                                                       "+----+---+   +------+---+\n"
-                                                       "| 10 | *---->| zolw | *---->\n"
-                                                       "+----+---+   +------+---+\n"
-                                                       "przepiety\n"
-                                                       "   +----+------+\n"
-                                                       "-->| 30 | NULL |\n"
-                                                       "   +----+------+\n"
-                                                       "   nowy\n"
-                                                       "p = NULL\n"
-                                                       "zwolnione: nr 4 (ae),\n"
-                                                       "           nr 5 (pusty)\n"
-                                                       "\n"},
-                                           change_case{{"nothing_marked_in_the_first_step"},
-                                                       {false, 80, false},
-                                                       1,
-                                                       "Po przepieciu wezla ?:\n"
-                                                       "glowa\n"
-                                                       "+----+---+   +------+---+   +----+------+\n"
-                                                       "| 10 | *---->| zolw | *---->| 30 | NULL |\n"
-                                                       "+----+---+   +------+---+   +----+------+\n"
-                                                       "p = NULL\n"
-                                                       "zwolnione: nr 4 (ae), nr 5 (pusty)\n"
-                                                       "\n"}),
-                         ::testing::PrintToStringParamName());
+INSTANTIATE_TEST_SUITE_P(
+    draw, draw_changes,
+    ::testing::Values(change_case{{"in_utf8"},
+                                  {true, 80, false},
+                                  2,
+                                  "Po przepięciu węzła €:\n"
+                                  "głowa\n"
+                                  "┌────┬───┐   ┌──────┬───┐   ┌────┬──────┐\n"
+                                  "│ 10 │ ●────▶│ żółw │ ●────▶│ 30 │ NULL │\n"
+                                  "└────┴───┘   └──────┴───┘   └────┴──────┘\n" +
+                                      marks("utf8") + "p = NULL\n" + freed("utf8", "ąę") + "\n"},
+                      change_case{{"in_iso_8859_2"},
+                                  {false, 80, true},
+                                  2,
+                                  "Po przepi\xea"
+                                  "ciu w\xea"
+                                  "z\xb3"
+                                  "a ?:\n"
+                                  "g\xb3owa\n"
+                                  "+----+---+   +------+---+   +----+------+\n"
+                                  "| 10 | *---->| \xbf\xf3\xb3w | *---->| 30 | NULL |\n"
+                                  "+----+---+   +------+---+   +----+------+\n" +
+                                      marks("latin2") + "p = NULL\n" + freed("latin2", "\xb1\xea") + "\n"},
+                      change_case{{"in_ascii_letters_within_the_width"},
+                                  {false, 28, false},
+                                  2,
+                                  "Po przepieciu wezla ?:\n"
+                                  "glowa\n"
+                                  "+----+---+   +------+---+\n"
+                                  "| 10 | *---->| zolw | *---->\n"
+                                  "+----+---+   +------+---+\n" +
+                                      in_ascii("common.relinked_mark") +
+                                      "\n"
+                                      "   +----+------+\n"
+                                      "-->| 30 | NULL |\n"
+                                      "   +----+------+\n"
+                                      "   " +
+                                      in_ascii("common.new_mark") + "\np = NULL\n" + in_ascii("common.freed_many") +
+                                      "nr 4 (ae),\n" + std::string(in_ascii("common.freed_many").size(), ' ') +
+                                      "nr 5 (" + in_ascii("common.empty_value") +
+                                      ")\n"
+                                      "\n"},
+                      change_case{{"nothing_marked_in_the_first_step"},
+                                  {false, 80, false},
+                                  1,
+                                  "Po przepieciu wezla ?:\n"
+                                  "glowa\n"
+                                  "+----+---+   +------+---+   +----+------+\n"
+                                  "| 10 | *---->| zolw | *---->| 30 | NULL |\n"
+                                  "+----+---+   +------+---+   +----+------+\n"
+                                  "p = NULL\n" +
+                                      freed("ascii", "ae") + "\n"}),
+    ::testing::PrintToStringParamName());
 
 // Columns on screen: every UTF-8 character takes one.
 std::size_t columns(const std::string& line)

@@ -190,14 +190,16 @@ struct failure : named_case {
 const std::vector<failure> failures = {
     {{"unopened"},
      {"LISTS_TRACE=FILE/none/run.jsonl"},
-     "reverse: nie moge otworzyc pliku 'FILE/none/run.jsonl': No such file or directory\n"},
+     expected::said("reverse", "common.cannot_open", "'FILE/none/run.jsonl'", "No such file or directory")},
     {{"standard_stream"},
      {"LISTS_PAGE=/dev/stderr"},
-     "reverse: plik zapisu przebiegu jest standardowym strumieniem '/dev/stderr'\n"},
+     expected::said("reverse", "common.trace_file_is_a_stream", "'/dev/stderr'")},
     {{"named_twice"},
      {"LISTS_TRACE=FILE/run", "LISTS_PAGE=FILE/run"},
-     "reverse: ten sam plik podany dwa razy do zapisu przebiegu 'FILE/run'\n"},
-    {{"unwritten"}, {"LISTS_TRACE=/dev/full"}, "reverse: blad zapisu do pliku '/dev/full': No space left on device\n"},
+     expected::said("reverse", "common.same_file_twice", "'FILE/run'")},
+    {{"unwritten"},
+     {"LISTS_TRACE=/dev/full"},
+     expected::said("reverse", "common.write_error_in_file", "'/dev/full'", "No space left on device")},
 };
 
 class said : public ::testing::TestWithParam<failure> {};

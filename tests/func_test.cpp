@@ -1,4 +1,5 @@
 #include "capture.h"
+#include "dialogue.h"
 #include "failalloc.h"
 #include "func.h"
 #include "named_case.h"
@@ -6,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 namespace {
@@ -99,7 +101,7 @@ TEST_F(func, utworz_elem_without_prev_allocates_nothing)
 
     EXPECT_EQ(created, nullptr);
     EXPECT_EQ(failalloc::count(), 0);
-    EXPECT_EQ(output.err, "nie mam do czego podlaczyc \n");
+    EXPECT_EQ(output.err, dialogue::nothing_to_attach_to);
     EXPECT_EQ(output.out, "");
 }
 
@@ -111,7 +113,7 @@ TEST_F(func, utworz_elem_reports_a_failed_allocation_and_changes_nothing)
     const captured output = capture_output([&] { created = utworz_elem(5, list.at(1)); });
 
     EXPECT_EQ(created, nullptr);
-    EXPECT_EQ(output.err, "nie utworzylem zmiennej \n");
+    EXPECT_EQ(output.err, dialogue::not_created);
     EXPECT_EQ(output.out, "");
     EXPECT_EQ(list.values(), (std::vector<int>{0, 10}));
 }
@@ -125,7 +127,7 @@ TEST_F(func, utworz_elem_that_fails_after_a_record_with_a_successor_keeps_the_ch
     const captured output = capture_output([&] { created = utworz_elem(5, list.first()); });
 
     EXPECT_EQ(created, nullptr);
-    EXPECT_EQ(output.err, "nie utworzylem zmiennej \n");
+    EXPECT_EQ(output.err, dialogue::not_created);
     EXPECT_EQ(list.first()->next, list.at(1));
     EXPECT_EQ(list.values(), (std::vector<int>{0, 10, 20}));
 }
@@ -140,7 +142,7 @@ TEST_F(func, pokaz_writes_one_value_per_line)
 struct search_case : named_case {
     std::vector<int> values;
     int wanted;
-    const char* trace;
+    std::string trace;
     int returned;  // index of the element returned, -1 for null
 };
 
@@ -159,18 +161,18 @@ TEST_P(szukaj_pelem_test, traces_the_visited_elements_and_returns_the_one_before
     EXPECT_EQ(list.values(), c.values);
 }
 
-INSTANTIATE_TEST_SUITE_P(func, szukaj_pelem_test,
-                         ::testing::Values(
-                             search_case{
-                                 {"match_in_the_middle"}, {0, 10, 20, 30}, 20, "Szukam 20\n1.a=0\n2.a=10\n3.a=20\n", 1},
-                             search_case{{"no_match"}, {0, 10, 20}, 99, "Szukam 99\n1.a=0\n2.a=10\n3.a=20\n", -1},
-                             search_case{{"first_element_matches"}, {0, 10}, 0, "Szukam 0\n1.a=0\n", 0},
-                             search_case{{"second_element_matches"}, {0, 10}, 10, "Szukam 10\n1.a=0\n2.a=10\n", 0},
-                             search_case{{"first_of_several_matches"}, {0, 7, 8, 7}, 7, "Szukam 7\n1.a=0\n2.a=7\n", 0},
-                             search_case{{"last_element_matches"}, {1, 2, 3}, 3, "Szukam 3\n1.a=1\n2.a=2\n3.a=3\n", 1},
-                             search_case{{"negative_value"}, {0, -5}, -5, "Szukam -5\n1.a=0\n2.a=-5\n", 0},
-                             search_case{{"empty_list"}, {}, 5, "Szukam 5\n", -1}),
-                         ::testing::PrintToStringParamName());
+INSTANTIATE_TEST_SUITE_P(
+    func, szukaj_pelem_test,
+    ::testing::Values(
+        search_case{{"match_in_the_middle"}, {0, 10, 20, 30}, 20, dialogue::search(20, {0, 10, 20, 30}, 3), 1},
+        search_case{{"no_match"}, {0, 10, 20}, 99, dialogue::search(99, {0, 10, 20}, 3), -1},
+        search_case{{"first_element_matches"}, {0, 10}, 0, dialogue::search(0, {0, 10}, 1), 0},
+        search_case{{"second_element_matches"}, {0, 10}, 10, dialogue::search(10, {0, 10}, 2), 0},
+        search_case{{"first_of_several_matches"}, {0, 7, 8, 7}, 7, dialogue::search(7, {0, 7, 8, 7}, 2), 0},
+        search_case{{"last_element_matches"}, {1, 2, 3}, 3, dialogue::search(3, {1, 2, 3}, 3), 1},
+        search_case{{"negative_value"}, {0, -5}, -5, dialogue::search(-5, {0, -5}, 2), 0},
+        search_case{{"empty_list"}, {}, 5, dialogue::search(5, {}, 0), -1}),
+    ::testing::PrintToStringParamName());
 
 TEST_F(func, kasuj_unlinks_and_frees_the_element_after_prev)
 {

@@ -310,12 +310,12 @@ INSTANTIATE_TEST_SUITE_P(
                     "7 x\n",
                     {},
                     prompt + "\n" + times(4, prompt + no_number + "\n") + lines({0, 7, 7, 7, 7, 7}) + delete_prompt +
-                        no_number + "Szukam 7\n1.a=0\n2.a=7\n" + lines({0, 7, 7, 7, 7})},
+                        no_number + search(7, {0, 7}, 2) + lines({0, 7, 7, 7, 7})},
         merged_case{{"a_failed_creation_is_reported_after_the_line_end_of_its_prompt"},
                     "10 20 30 40 50 10\n",
                     {"FAILALLOC_AT=3"},
                     prompt + "\n" + prompt + "\n" + not_created + times(3, prompt + "\n" + nothing_to_attach_to) +
-                        "0\n10\n" + delete_prompt + "Szukam 10\n1.a=0\n2.a=10\n0\n"}),
+                        "0\n10\n" + delete_prompt + search(10, {0, 10}, 2) + "0\n"}),
     ::testing::PrintToStringParamName());
 
 // Standard output is flushed at each prompt and at the end, and nowhere else
@@ -328,13 +328,13 @@ TEST(list_demo, writes_its_output_in_seven_writes)
     }
     EXPECT_EQ(traced->exit_code, 0);
     EXPECT_EQ(traced->writes, (std::vector<std::string>{
-                                  "Podaj costam:",
-                                  "\nPodaj costam:",
-                                  "\nPodaj costam:",
-                                  "\nPodaj costam:",
-                                  "\nPodaj costam:",
-                                  "\n0\n10\n20\n30\n40\n50\nPodaj nr elementu kasowanego:",
-                                  "Szukam 30\n1.a=0\n2.a=10\n3.a=20\n4.a=30\n0\n10\n20\n40\n50\n",
+                                  prompt,
+                                  "\n" + prompt,
+                                  "\n" + prompt,
+                                  "\n" + prompt,
+                                  "\n" + prompt,
+                                  "\n0\n10\n20\n30\n40\n50\n" + delete_prompt,
+                                  search(30, {0, 10, 20, 30}, 4) + lines({0, 10, 20, 40, 50}),
                               }));
 }
 
@@ -352,7 +352,7 @@ TEST(list_demo, each_prompt_is_written_before_the_program_waits_for_input)
     ASSERT_TRUE(program.send("3\n"));
 
     const run_result r = program.wait();
-    EXPECT_EQ(r.out, "Szukam 3\n1.a=0\n2.a=1\n3.a=2\n4.a=3\n0\n1\n2\n4\n5\n");
+    EXPECT_EQ(r.out, search(3, {0, 1, 2, 3}, 4) + lines({0, 1, 2, 4, 5}));
     EXPECT_EQ(r.err, "");
     EXPECT_EQ(r.exit_code, 0);
     EXPECT_TRUE(leaks_exactly(r, 5, sizeof(element)));

@@ -1,6 +1,7 @@
 #include "dialogue.h"
 #include "named_case.h"
 #include "run.h"
+#include "texts.h"
 
 #include <gtest/gtest.h>
 
@@ -75,6 +76,16 @@ TEST(options, are_tried_on_every_delivered_program)
     }
 }
 
+// The whole usage text of a program: the common one, with the program's
+// summary and what its --draw draws; or the program's own, with its name.
+std::string expected_help(const std::string& name)
+{
+    if (expected::texts().count(name + ".help") != 0) {
+        return expected::filled(expected::raw(name + ".help"), {}, name.c_str());
+    }
+    return expected::text("common.help", name, expected::raw(name + ".summary"), expected::raw(name + ".draws"), name);
+}
+
 TEST(options, help_describes_the_program_and_its_options_on_standard_output)
 {
     for (const listed_program& p : programs) {
@@ -82,7 +93,8 @@ TEST(options, help_describes_the_program_and_its_options_on_standard_output)
         const run_result r = run_with(p, {"--help"});
         const std::string name = p.name;
         const std::vector<std::string> listed = options_listed(r.out);
-        std::string usage = "Uzycie: " + name;
+        const std::string& help = expected::raw("common.help");
+        std::string usage = help.substr(0, help.find('%')) + name;
         for (const std::string& option : listed) {
             if (option != "--help" && option != "--version") {
                 usage += " [" + option + "]";
@@ -92,8 +104,7 @@ TEST(options, help_describes_the_program_and_its_options_on_standard_output)
             usage += " " + operand;
         }
         EXPECT_EQ(r.out.rfind(usage + "\n", 0), 0U) << r.out;
-        EXPECT_NE(r.out.find("\nOpcje:\n"), std::string::npos) << r.out;
-        EXPECT_NE(r.out.find("\n\nWiecej w podreczniku: man " + name + "\n"), std::string::npos) << r.out;
+        EXPECT_EQ(r.out, expected_help(name));
         // Each option listed is one the program takes: none is a usage error.
         for (const std::string& option : listed) {
             const scratch_dir dir;
@@ -162,7 +173,18 @@ std::string named(std::string text, const std::string& name)
     return text;
 }
 
-const std::string see_help = "Wiecej informacji: NAME --help\n";
+const std::string see_help = expected::text("common.more_info", "NAME");
+
+// A usage error as the programs say it: "NAME: WHAT ARG", ARG quoted, and
+// where to read more.
+std::string usage_error(const char* what, const std::string& quoted)
+{
+    return "NAME: " + expected::text(what) + " " + quoted + "\n" + see_help;
+}
+const char* const unknown = "common.unknown_option";
+const char* const superfluous = "common.superfluous_argument";
+const char* const no_file = "common.no_file_in_option";
+const std::string version = expected::text("common.version", "NAME", LISTS_VERSION);
 
 class options_usage : public ::testing::TestWithParam<usage_case> {};
 
@@ -185,80 +207,46 @@ TEST_P(options_usage, answers_without_reading_or_refuses_with_status_2)
 INSTANTIATE_TEST_SUITE_P(
     options, options_usage,
     ::testing::Values(
-        usage_case{{"version"},
-                   {"--version"},
-                   0,
-                   "NAME (lists) " LISTS_VERSION "\nLicencja MIT: https://opensource.org/licenses/MIT\n",
-                   ""},
-        usage_case{{"the_first_of_two_decides"},
-                   {"--version", "--nope"},
-                   0,
-                   "NAME (lists) " LISTS_VERSION "\nLicencja MIT: https://opensource.org/licenses/MIT\n",
-                   ""},
-        usage_case{{"short_option"}, {"-h"}, 2, "", "NAME: nieznana opcja '-h'\n" + see_help},
-        usage_case{{"mistyped_option"}, {"--halp"}, 2, "", "NAME: nieznana opcja '--halp'\n" + see_help},
-        usage_case{{"option_with_a_value"}, {"--help=all"}, 2, "", "NAME: nieznana opcja '--help=all'\n" + see_help},
-        usage_case{
-            {"unknown_option_before_help"}, {"--nope", "--help"}, 2, "", "NAME: nieznana opcja '--nope'\n" + see_help},
-        usage_case{{"operand"}, {"values.txt"}, 2, "", "NAME: zbedny argument 'values.txt'\n" + see_help},
-        usage_case{{"dash_is_an_operand"}, {"-"}, 2, "", "NAME: zbedny argument '-'\n" + see_help},
-        usage_case{
-            {"options_end_at_two_dashes"}, {"--", "--help"}, 2, "", "NAME: zbedny argument '--help'\n" + see_help},
-        usage_case{
-            {"draw_with_an_operand"}, {"--draw", "x"}, 2, "", "NAME: zbedny argument 'x'\n" + see_help, "--draw"},
+        usage_case{{"version"}, {"--version"}, 0, version, ""},
+        usage_case{{"the_first_of_two_decides"}, {"--version", "--nope"}, 0, version, ""},
+        usage_case{{"short_option"}, {"-h"}, 2, "", usage_error(unknown, "'-h'")},
+        usage_case{{"mistyped_option"}, {"--halp"}, 2, "", usage_error(unknown, "'--halp'")},
+        usage_case{{"option_with_a_value"}, {"--help=all"}, 2, "", usage_error(unknown, "'--help=all'")},
+        usage_case{{"unknown_option_before_help"}, {"--nope", "--help"}, 2, "", usage_error(unknown, "'--nope'")},
+        usage_case{{"operand"}, {"values.txt"}, 2, "", usage_error(superfluous, "'values.txt'")},
+        usage_case{{"dash_is_an_operand"}, {"-"}, 2, "", usage_error(superfluous, "'-'")},
+        usage_case{{"options_end_at_two_dashes"}, {"--", "--help"}, 2, "", usage_error(superfluous, "'--help'")},
+        usage_case{{"draw_with_an_operand"}, {"--draw", "x"}, 2, "", usage_error(superfluous, "'x'"), "--draw"},
         // What a terminal cannot show is quoted as the shell's $'...', which
         // gives back the very bytes, so that the message stays one line.
-        usage_case{{"option_with_a_line_end"},
-                   {"--x\nfake: line"},
-                   2,
-                   "",
-                   "NAME: nieznana opcja $'--x\\nfake: line'\n" + see_help},
+        usage_case{{"option_with_a_line_end"}, {"--x\nfake: line"}, 2, "", usage_error(unknown, "$'--x\\nfake: line'")},
         usage_case{{"operand_with_an_escape_sequence"},
                    {"\033[31mred\t\r"},
                    2,
                    "",
-                   "NAME: zbedny argument $'\\033[31mred\\t\\r'\n" + see_help},
+                   usage_error(superfluous, "$'\\033[31mred\\t\\r'")},
         usage_case{{"operand_with_a_quote_and_a_backslash"},
                    {"it's a\\b"},
                    2,
                    "",
-                   "NAME: zbedny argument $'it\\'s a\\\\b'\n" + see_help},
-        usage_case{{"operand_in_utf8"}, {"zaż"}, 2, "", "NAME: zbedny argument $'za\\305\\274'\n" + see_help},
-        usage_case{{"empty_operand"}, {""}, 2, "", "NAME: zbedny argument ''\n" + see_help},
-        usage_case{{"trace_without_a_file"},
-                   {"--trace"},
-                   2,
-                   "",
-                   "NAME: brak pliku w opcji '--trace'\n" + see_help,
-                   "--trace=PLIK"},
-        usage_case{{"trace_with_an_empty_file"},
-                   {"--trace="},
-                   2,
-                   "",
-                   "NAME: brak pliku w opcji '--trace='\n" + see_help,
-                   "--trace=PLIK"},
-        usage_case{{"page_without_a_file"},
-                   {"--page"},
-                   2,
-                   "",
-                   "NAME: brak pliku w opcji '--page'\n" + see_help,
-                   "--page=PLIK"},
-        usage_case{{"page_with_an_empty_file"},
-                   {"--page="},
-                   2,
-                   "",
-                   "NAME: brak pliku w opcji '--page='\n" + see_help,
-                   "--page=PLIK"},
+                   usage_error(superfluous, "$'it\\'s a\\\\b'")},
+        usage_case{{"operand_in_utf8"}, {"zaż"}, 2, "", usage_error(superfluous, "$'za\\305\\274'")},
+        usage_case{{"empty_operand"}, {""}, 2, "", usage_error(superfluous, "''")},
+        usage_case{{"trace_without_a_file"}, {"--trace"}, 2, "", usage_error(no_file, "'--trace'"), "--trace=PLIK"},
+        usage_case{
+            {"trace_with_an_empty_file"}, {"--trace="}, 2, "", usage_error(no_file, "'--trace='"), "--trace=PLIK"},
+        usage_case{{"page_without_a_file"}, {"--page"}, 2, "", usage_error(no_file, "'--page'"), "--page=PLIK"},
+        usage_case{{"page_with_an_empty_file"}, {"--page="}, 2, "", usage_error(no_file, "'--page='"), "--page=PLIK"},
         usage_case{{"operand_of_1024_bytes"},
                    {std::string(1024, 'a')},
                    2,
                    "",
-                   "NAME: zbedny argument '" + std::string(1024, 'a') + "'\n" + see_help},
+                   usage_error(superfluous, "'" + std::string(1024, 'a') + "'")},
         usage_case{{"long_operand"},
                    {std::string(1024, 'a') + "b"},
                    2,
                    "",
-                   "NAME: zbedny argument '" + std::string(1024, 'a') + "'...\n" + see_help}),
+                   usage_error(superfluous, "'" + std::string(1024, 'a') + "'...")}),
     ::testing::PrintToStringParamName());
 
 // Each option is matched whole and as spelled: a near miss of one, however
@@ -293,9 +281,7 @@ TEST(options, near_misses_are_usage_errors)
             SCOPED_TRACE(std::string(p.name) + " " + arg);
             const run_result r = run_with(p, after_operands(p, {arg}));
             EXPECT_EQ(r.out, "");
-            std::string expected = "NAME: nieznana opcja '";
-            expected.append(arg).append("'\n").append(see_help);
-            EXPECT_EQ(r.err, named(expected, p.name));
+            EXPECT_EQ(r.err, named(usage_error(unknown, "'" + arg + "'"), p.name));
             EXPECT_EQ(r.exit_code, 2);
             EXPECT_EQ(r.input_consumed, 0);
         }

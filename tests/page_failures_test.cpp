@@ -4,6 +4,7 @@
 // written is said once and fails the run, whose own output goes on as
 // without the option.
 #include "run.h"
+#include "texts.h"
 
 #include <gtest/gtest.h>
 
@@ -40,7 +41,7 @@ TEST(page, that_cannot_be_opened_ends_the_run_before_it_starts)
             run_options options = options_with(path);
             options.working_directory = dir.path();
             const run_result r = run_program(p.path, options);
-            EXPECT_EQ(r.err, p.name + ": nie moge otworzyc pliku '" + path + "': " + reason + "\n");
+            EXPECT_EQ(r.err, expected::said(p.name, "common.cannot_open", "'" + std::string(path) + "'", reason));
             EXPECT_EQ(r.out, "");
             EXPECT_EQ(r.exit_code, 1);
             EXPECT_EQ(r.input_consumed, 0);
@@ -57,7 +58,7 @@ TEST(page, without_memory_is_whole_or_its_failure_is_said)
         GTEST_SKIP() << "the memory checker of this build owns the allocator";
     }
     for (const listed_program& p : programs) {
-        const std::string said = std::string(p.name) + ": brak pamieci na zapis przebiegu\n";
+        const std::string said = expected::text("common.no_memory_for_record", p.name);
         for (long call = 1;; ++call) {
             SCOPED_TRACE(std::string(p.name) + ", mmap call " + std::to_string(call));
             const scratch_dir dir;
@@ -89,7 +90,8 @@ TEST(page, that_cannot_be_written_fails_the_run_once)
         const run_result r = run_program(p.path, options);
         options.args.clear();
         const run_result plain = run_program(p.path, options);
-        const std::string said = p.name + ": blad zapisu do pliku '/dev/full': No space left on device\n";
+        const std::string said =
+            expected::said(p.name, "common.write_error_in_file", "'/dev/full'", "No space left on device");
         const std::size_t at = r.err.find(said);
         ASSERT_NE(at, std::string::npos) << r.err;
         EXPECT_EQ(r.err.substr(0, at) + r.err.substr(at + said.size()), plain.err);
@@ -111,21 +113,21 @@ TEST(record_files, a_refused_run_leaves_every_file_as_it_was)
     struct refusal {
         std::vector<std::string> args;  // FOLDER stands for the scratch folder
         bool input_is_trace;            // standard input is the trace file
-        std::string said;               // after "NAME: "
+        std::string said;               // said by NAME, the program
     };
     const std::vector<refusal> refusals = {
         {{"--trace=FOLDER/kept", "--page=FOLDER/no-such-folder/p.html"},
          false,
-         "nie moge otworzyc pliku 'FOLDER/no-such-folder/p.html': No such file or directory\n"},
+         expected::said("NAME", "common.cannot_open", "'FOLDER/no-such-folder/p.html'", "No such file or directory")},
         {{"--trace=FOLDER/kept", "--page=FOLDER/kept"},
          false,
-         "ten sam plik podany dwa razy do zapisu przebiegu 'FOLDER/kept'\n"},
+         expected::said("NAME", "common.same_file_twice", "'FOLDER/kept'")},
         {{"--trace=FOLDER/new", "--page=FOLDER/./new"},
          false,
-         "ten sam plik podany dwa razy do zapisu przebiegu 'FOLDER/./new'\n"},
-        {{"--trace=/dev/stdout"}, false, "plik zapisu przebiegu jest standardowym strumieniem '/dev/stdout'\n"},
-        {{"--page=/dev/stderr"}, false, "plik zapisu przebiegu jest standardowym strumieniem '/dev/stderr'\n"},
-        {{"--trace=FOLDER/kept"}, true, "plik zapisu przebiegu jest standardowym strumieniem 'FOLDER/kept'\n"},
+         expected::said("NAME", "common.same_file_twice", "'FOLDER/./new'")},
+        {{"--trace=/dev/stdout"}, false, expected::said("NAME", "common.trace_file_is_a_stream", "'/dev/stdout'")},
+        {{"--page=/dev/stderr"}, false, expected::said("NAME", "common.trace_file_is_a_stream", "'/dev/stderr'")},
+        {{"--trace=FOLDER/kept"}, true, expected::said("NAME", "common.trace_file_is_a_stream", "'FOLDER/kept'")},
     };
     for (const listed_program& p : programs) {
         for (const refusal& r : refusals) {
@@ -149,7 +151,7 @@ TEST(record_files, a_refused_run_leaves_every_file_as_it_was)
                 options.input = values;
             }
             const run_result result = run_program(p.path, options);
-            EXPECT_EQ(result.err, std::string(p.name) + ": " + said_with(r.said, "FOLDER", dir.path()));
+            EXPECT_EQ(result.err, p.name + said_with(r.said.substr(4), "FOLDER", dir.path()));
             EXPECT_EQ(result.out, "");
             EXPECT_EQ(result.exit_code, 1);
             EXPECT_EQ(read_file(dir.file("kept")), values);
@@ -185,7 +187,7 @@ TEST(record_files, a_stream_that_the_c_library_cannot_make_refuses_the_run)
         };
         const auto [plain, plain_trace, plain_page, plain_entries] = files_of({});
         ASSERT_EQ(plain.exit_code, 0);
-        const std::string said = std::string(p.name) + ": brak pamieci na zapis przebiegu\n";
+        const std::string said = expected::text("common.no_memory_for_record", p.name);
         for (long call = 1;; ++call) {
             SCOPED_TRACE(std::string(p.name) + ", fopencookie call " + std::to_string(call));
             const auto [r, trace, page, entries] = files_of(failing_inside("fopencookie:" + std::to_string(call)));
@@ -221,7 +223,7 @@ TEST(record_files, a_run_stopped_by_a_signal_ends_its_trace_by_it)
             LIST_DEMO, dir.file("trace.jsonl"), dir.file("run.html")};
         options.without_memcheck = true;
         const run_result r = run_program("/bin/sh", options);
-        EXPECT_EQ(r.out, "Podaj costam:124\n");
+        EXPECT_EQ(r.out, expected::text("list_demo.prompt_value") + "124\n");
         const std::string trace = read_file(dir.file("trace.jsonl"));
         EXPECT_NE(trace.find(R"({"type":"end","status":null,"signal":)"), std::string::npos) << trace;
         EXPECT_EQ(trace.back(), '\n');

@@ -1,10 +1,13 @@
 #include "named_case.h"
 #include "narration.h"
 #include "run.h"
+#include "texts.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <iterator>
 #include <map>
 #include <sstream>
 #include <string>
@@ -109,6 +112,27 @@ INSTANTIATE_TEST_SUITE_P(
         picture_case{{"elem_demo"}, ELEM_DEMO, "", {}}),
     ::testing::PrintToStringParamName());
 
+// Whether a line is the caption of a picture: it starts as one of the
+// programs' captions does, in any of the three encodings.
+bool is_caption(const std::string& line)
+{
+    static const std::vector<std::string> starts = [] {
+        std::vector<std::string> all;
+        for (const char* key : {"list_demo.anchor_created", "list_demo.anchor_not_created", "list_demo.appended",
+                                "list_demo.not_appended", "list_demo.nothing_deleted", "list_demo.deleted_value",
+                                "chain_demo.value_given", "chain_demo.torn_down", "elem_demo.built_list",
+                                "elem_demo.head_deleted", "elem_demo.not_created", "elem_demo.stopped"}) {
+            const std::string& caption = expected::raw(key);
+            const std::string start = caption.substr(0, caption.find('%'));
+            const std::vector<std::string> encodings = {"utf8", "latin2", "ascii"};
+            std::transform(encodings.begin(), encodings.end(), std::back_inserter(all),
+                           [&](const std::string& encoding) { return expected::in(encoding, start); });
+        }
+        return all;
+    }();
+    return std::any_of(starts.begin(), starts.end(), [&](const std::string& s) { return line.rfind(s, 0) == 0; });
+}
+
 // What remains of a run with --draw once its pictures are taken out: each
 // picture starts at a line of its own with its caption and ends with an
 // empty line, and no line of the dialogue starts as a caption does.
@@ -118,7 +142,7 @@ std::string without_pictures(const std::string& out)
     std::istringstream lines(out);
     bool in_picture = false;
     for (std::string line; std::getline(lines, line);) {
-        if (!in_picture && (line.rfind("Po ", 0) == 0 || line.rfind("Bez ", 0) == 0)) {
+        if (!in_picture && is_caption(line)) {
             in_picture = true;
         } else if (in_picture) {
             in_picture = !line.empty();
@@ -210,7 +234,7 @@ std::vector<std::string> split(const std::string& section)
     std::vector<std::string> pictures;
     std::istringstream lines(section);
     for (std::string line; std::getline(lines, line);) {
-        if (line.rfind("Po ", 0) == 0 || line.rfind("Bez ", 0) == 0) {
+        if (is_caption(line)) {
             pictures.emplace_back();
         }
         pictures.back() += line + "\n";
@@ -329,7 +353,7 @@ TEST(pictures, that_cannot_be_written_fail_the_run_as_any_output)
         options.stdout_path = "/dev/full";
         const run_result r = run_program(program, options);
         EXPECT_EQ(r.exit_code, 1);
-        EXPECT_NE(r.err.find("blad zapisu na standardowe wyjscie \n"), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find(expected::text("common.output_error")), std::string::npos) << r.err;
     }
 }
 

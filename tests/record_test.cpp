@@ -3,6 +3,7 @@
 // ends or that calls _exit, and what the library must never change (the
 // program's streams, exit status and allocations).
 #include "run.h"
+#include "texts.h"
 
 #include <gtest/gtest.h>
 
@@ -87,23 +88,26 @@ TEST(record, c_names_each_pointer_and_says_a_null_one)
     EXPECT_FALSE(has(r.trace, R"("stdout")")) << "a user's program records no streams";
     // Standard error is a file: ISO-8859-2 in ASCII boxes, with what each
     // step changed under them and the records freed.
+    const std::string relinked = expected::latin2(expected::text("common.relinked_mark"));
     EXPECT_TRUE(has(r.result.err, "Po kroku odwracania:\n"
                                   "prev\n"
                                   "+---+---+   +---+---+   +---+------+\n"
                                   "| 3 | *---->| 2 | *---->| 1 | NULL |\n"
-                                  "+---+---+   +---+---+   +---+------+\n"
-                                  "przepi\xeaty\n"
-                                  "cur = NULL\n\n"))
+                                  "+---+---+   +---+---+   +---+------+\n" +
+                                      relinked + "\ncur = NULL\n\n"))
         << r.result.err;
     EXPECT_TRUE(has(r.result.err, "prev\n"
                                   "+---+------+\n"
                                   "| 1 | NULL |\n"
-                                  "+---+------+\n"
-                                  "przepi\xeaty\n"
-                                  "cur\n"
-                                  "+---+---+   +---+------+\n"))
+                                  "+---+------+\n" +
+                                      relinked +
+                                      "\n"
+                                      "cur\n"
+                                      "+---+---+   +---+------+\n"))
         << r.result.err;
-    EXPECT_TRUE(has(r.result.err, "head = NULL\nzwolnione: nr 1 (3), nr 2 (2), nr 3 (1)\n\n")) << r.result.err;
+    EXPECT_TRUE(has(r.result.err, "head = NULL\n" + expected::latin2(expected::text("common.freed_many")) +
+                                      "nr 1 (3), nr 2 (2), nr 3 (1)\n\n"))
+        << r.result.err;
 }
 
 TEST(record, c_keeps_text_double_and_unsigned_values_and_a_second_list)
@@ -230,10 +234,11 @@ TEST(record, says_its_own_failures_once_and_keeps_the_exit_status)
     };
     for (const failure& f :
          {failure{"LISTS_TRACE=/no/such/folder/t",
-                  "c_lists: nie moge otworzyc pliku '/no/such/folder/t': No such file or directory\n"},
-          failure{"LISTS_TRACE=/dev/full", "c_lists: blad zapisu do pliku '/dev/full': No space left on device\n"},
-          failure{"LISTS_PAGE=/no/such/folder/p",
-                  "c_lists: nie moge otworzyc pliku '/no/such/folder/p': No such file or directory\n"}}) {
+                  expected::said("c_lists", "common.cannot_open", "'/no/such/folder/t'", "No such file or directory")},
+          failure{"LISTS_TRACE=/dev/full",
+                  expected::said("c_lists", "common.write_error_in_file", "'/dev/full'", "No space left on device")},
+          failure{"LISTS_PAGE=/no/such/folder/p", expected::said("c_lists", "common.cannot_open", "'/no/such/folder/p'",
+                                                                 "No such file or directory")}}) {
         SCOPED_TRACE(f.variable);
         const recorded r = run(C_LISTS, {"reverse"}, {f.variable}, false);
         EXPECT_EQ(r.result.err, f.said);

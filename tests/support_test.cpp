@@ -3,13 +3,16 @@
 // was to fail and did not, and output that differs by one byte.
 #include "narration.h"
 #include "run.h"
+#include "texts.h"
 
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <map>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -299,6 +302,67 @@ TEST(support, scratch_files_pass_over_a_tmpdir_that_cannot_hold_them)
     for (const char* name : {"closed", "read only", "write only", "write and enter"}) {
         chmod(dir.file(name).c_str(), 0700);
     }
+}
+
+// The expected texts are read as written, or not at all: a line that is not
+// KEY<TAB>TEXT, an escape of another kind, keys out of order or twice.
+TEST(support, expected_texts_are_read_strictly)
+{
+    EXPECT_EQ(expected::read_texts("a.b\tx\\ny\\tz\\\\\nc.d\t\n"),
+              (std::map<std::string, std::string>{{"a.b", "x\ny\tz\\"}, {"c.d", ""}}));
+    for (const char* bad : {"a.b x\n", "ab\tx\n", "\tx\n", "a.b\tx\\q\n", "a.b\tx\\\n", "c.d\tx\na.b\ty\n",
+                            "a.b\tx\na.b\ty\n", "a.b\tx"}) {
+        SCOPED_TRACE(bad);
+        EXPECT_THROW(expected::read_texts(bad), std::runtime_error);
+    }
+    const std::map<std::string, std::string>& all = expected::texts();
+    EXPECT_EQ(expected::read_texts(expected::written_texts(all)), all);
+    EXPECT_THROW(expected::raw("no.such_text"), std::out_of_range);
+}
+
+// Conversions are filled in order, as printf(3) reads them.
+TEST(support, expected_texts_are_filled_in_order)
+{
+    EXPECT_EQ(expected::filled("%s: %d%% of %zu, %5.2f", {"a", "7", "9", "x"}), "a: 7% of 9, x");
+    EXPECT_EQ(expected::filled("NR=%d, %s", {"3"}, "..."), "NR=3, ...");
+    EXPECT_THROW(expected::filled("%d and %d", {"1"}), std::invalid_argument);
+    EXPECT_THROW(expected::filled("%d", {"1", "2"}), std::invalid_argument);
+    EXPECT_THROW(expected::filled("100%", {}), std::runtime_error);
+}
+
+// The shell's and Python's reader gives the same texts, in the same forms,
+// as the C++ one.
+TEST(support, expected_texts_are_the_same_for_python)
+{
+    if (access("/usr/bin/python3", X_OK) != 0) {
+        GTEST_SKIP() << "no /usr/bin/python3";
+    }
+    const std::string reader = std::string(EXPECTED_TEXTS_PY);
+    for (const char* form : {"", "--latin2", "--ascii"}) {
+        // The texts with Polish letters, a few of them.
+        int tried = 0;
+        for (const auto& [key, text] : expected::texts()) {
+            // Letters of two bytes at most, as the Polish ones are.
+            const bool polish =
+                std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0xe0U; });
+            if (text.find('%') != std::string::npos || !polish || expected::ascii(text) == text || ++tried > 6) {
+                continue;
+            }
+            SCOPED_TRACE(std::string(form) + " " + key);
+            run_options options;
+            options.args = {reader};
+            if (*form != '\0') {
+                options.args.emplace_back(form);
+            }
+            options.args.push_back(key);
+            const run_result r = run_program("/usr/bin/python3", options);
+            ASSERT_EQ(r.exit_code, 0) << r.err;
+            EXPECT_EQ(r.out, std::string(form).empty() ? text : expected::in(std::string(form).substr(2), text));
+        }
+    }
+    run_options filled;
+    filled.args = {reader, "chain_demo.stored", "9"};
+    EXPECT_EQ(run_program("/usr/bin/python3", filled).out, expected::text("chain_demo.stored", 9));
 }
 
 }  // namespace

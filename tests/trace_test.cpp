@@ -4,6 +4,7 @@
 // what the run's streams received; the traces of the programs' runs are the
 // golden ones of tests/traces/ (LISTS_UPDATE_GOLDEN=1 rewrites those, for a
 // review with git diff); the streams of a run are those without --trace.
+#include "dialogue.h"
 #include "named_case.h"
 #include "narration.h"
 #include "run.h"
@@ -248,7 +249,7 @@ TEST(trace, that_cannot_be_opened_ends_the_run_before_it_starts)
             options.working_directory = dir.path();
             options.args.push_back(std::string("--trace=") + path);
             const run_result r = run_program(run_named(name).program, options);
-            EXPECT_EQ(r.err, name + ": nie moge otworzyc pliku '" + path + "': " + reason + "\n");
+            EXPECT_EQ(r.err, expected::said(name, "common.cannot_open", "'" + std::string(path) + "'", reason));
             EXPECT_EQ(r.out, "");
             EXPECT_EQ(r.exit_code, 1);
             EXPECT_EQ(r.input_consumed, 0);
@@ -274,8 +275,8 @@ TEST(trace, that_cannot_be_written_fails_the_run_once)
             options.args.push_back("--trace=" + path);
             options.file_size_limit = limit;
             const run_result r = run_program(run_named(name).program, options);
-            const std::string said = std::string(name) + ": blad zapisu do pliku '" + path +
-                                     "': " + (limit < 0 ? "No space left on device" : "File too large") + "\n";
+            const std::string said = expected::said(name, "common.write_error_in_file", "'" + path + "'",
+                                                    limit < 0 ? "No space left on device" : "File too large");
             const std::size_t at = r.out.find(said);
             ASSERT_NE(at, std::string::npos) << r.out;
             EXPECT_EQ(r.out.substr(0, at) + r.out.substr(at + said.size()), plain.out);
@@ -314,7 +315,7 @@ TEST(trace, that_lacks_memory_at_any_step_fails_the_run_once)
     for (const std::string& name : build_programs()) {
         const trace_case& c = run_named(name);
         const run_result plain = run_program(c.program, options_of(c));
-        const std::string said = name + ": brak pamieci na zapis przebiegu\n";
+        const std::string said = expected::text("common.no_memory_for_record", name);
         for (long call = 1;; ++call) {
             SCOPED_TRACE(name + ", mmap call " + std::to_string(call));
             const scratch_dir dir;
@@ -352,15 +353,17 @@ TEST(trace, holds_each_step_as_it_ends)
     spawned program(LIST_DEMO, options);
     ASSERT_TRUE(program.send("10 20\n"));
     std::string out;
-    while (out.find("Podaj costam:\nPodaj costam:\nPodaj costam:") == std::string::npos) {
-        const std::string more = program.read_until("Podaj costam:");
+    const std::string prompt = expected::text("list_demo.prompt_value");
+    const std::string three = dialogue::times(2, prompt + "\n") + prompt;
+    while (out.find(three) == std::string::npos) {
+        const std::string more = program.read_until(prompt);
         ASSERT_FALSE(more.empty()) << out;
         out += more;
     }
     const std::string so_far = read_file(dir.file("trace"));
     EXPECT_EQ(std::count(so_far.begin(), so_far.end(), '\n'), 4) << so_far;
-    EXPECT_EQ(so_far.substr(so_far.rfind("\n{", so_far.size() - 2) + 1, 42),
-              "{\"type\":\"step\",\"step\":3,\"caption\":\"Po do\u0142");
+    const std::string third = "{\"type\":\"step\",\"step\":3,\"caption\":\"" + expected::text("list_demo.appended");
+    EXPECT_EQ(so_far.substr(so_far.rfind("\n{", so_far.size() - 2) + 1, third.size()), third);
     EXPECT_EQ(program.wait().exit_code, 0);
 }
 
@@ -408,7 +411,7 @@ TEST(trace, of_a_long_number_under_failing_memory_loses_no_byte_silently)
     }
     trace_case c = run_named("list_demo");
     c.input = std::string(20000, '7') + "\n10 20 30 40 50\n30\n";
-    const std::string said = "list_demo: brak pamieci na zapis przebiegu\n";
+    const std::string said = expected::text("common.no_memory_for_record", "list_demo");
     for (long call = 1;; ++call) {
         SCOPED_TRACE("mmap call " + std::to_string(call));
         const scratch_dir dir;
@@ -561,6 +564,9 @@ INSTANTIATE_TEST_SUITE_P(trace, refused, ::testing::ValuesIn(bad_traces), ::test
 // One line of the golden trace of list_demo broken against one rule of the
 // schema: each refused by the schema itself, on its line (1 the run, 8 the
 // last step, 9 the end).
+// The start of the anchor's name in list_demo's trace, up to its closing quote.
+const std::string anchor = R"({"name":")" + expected::text("list_demo.anchor_name");
+
 const std::vector<bad_trace> schema_rules = {
     {{"of_a_type_of_its_own"}, R"({"type":"run")", R"({"type":"start")", "line 1: {'type': 'start'"},
     {{"of_another_format"},
@@ -573,16 +579,13 @@ const std::vector<bad_trace> schema_rules = {
     {{"without_the_version_of_the_programs"}, R"(,"lists":"1.0.0")", "", "line 1: 'lists' is a required property"},
     {{"with_a_step_0"}, R"("step":1,)", R"("step":0,)", "line 2: 0 is less than the minimum of 1"},
     {{"with_a_caption_of_null"},
-     R"("caption":"Po usunięciu 30")",
+     R"("caption":")" + expected::text("list_demo.deleted_value") + R"(30")",
      R"("caption":null)",
      "line 8: None is not of type 'string'"},
-    {{"with_a_name_without_id"},
-     R"({"name":"kotwica","id":1})",
-     R"({"name":"kotwica"})",
-     "line 8: 'id' is a required property"},
+    {{"with_a_name_without_id"}, anchor + R"(","id":1})", anchor + R"("})", "line 8: 'id' is a required property"},
     {{"with_a_name_at_id_0"},
-     R"({"name":"kotwica","id":1})",
-     R"({"name":"kotwica","id":0})",
+     anchor + R"(","id":1})",
+     anchor + R"(","id":0})",
      "line 8: 0 is less than the minimum of 1"},
     {{"with_no_value_type"}, R"("value_type":"int")", R"("value_type":"")", "line 8: '' is too short"},
     {{"with_a_next_of_0"},
@@ -674,8 +677,8 @@ const std::vector<bad_trace> schema_edges = {
     {{"with_stdin_of_the_bytes_80_to_ff_unescaped"}, R"("stdin":""})", "\"stdin\":\"\u0080\u00c3\u00a9\u00ff\"}", ""},
     {{"ended_by_a_signal"}, R"("status":0,"signal":null)", R"("status":null,"signal":11)", ""},
     {{"with_status_255"}, R"("status":0)", R"("status":255)", ""},
-    {{"with_no_name"}, R"("names":[{"name":"kotwica","id":1}])", R"("names":[])", ""},
-    {{"with_a_null_name"}, R"({"name":"kotwica","id":1})", R"({"name":"kotwica","id":1},{"name":"p","id":null})", ""},
+    {{"with_no_name"}, R"("names":[)" + anchor + R"(","id":1}])", R"("names":[])", ""},
+    {{"with_a_null_name"}, anchor + R"(","id":1})", anchor + R"(","id":1},{"name":"p","id":null})", ""},
     {{"of_a_program_of_any_name"}, R"("program":"list_demo")", R"("program":"moj program")", ""},
     {{"with_a_step_cut_and_incomplete"}, R"("cut":false)", R"("cut":true)", ""},
     {{"incomplete"}, R"("complete":true)", R"("complete":false)", ""},

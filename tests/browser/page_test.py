@@ -41,6 +41,16 @@ import urllib.parse
 import xml.etree.ElementTree as ET
 import zlib
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+import texts as expected  # noqa: E402  (the expected texts, tests/support/texts.txt)
+
+T = expected.text
+
+
+def before_value(key):
+    """The text of a key up to its first value."""
+    return expected.read()[key].split("%")[0]
+
 HERE = os.path.dirname(os.path.abspath(__file__))
 REFERENCE = os.path.join(HERE, "page_step.png")
 CHROMIUM = "/usr/bin/chromium"
@@ -326,7 +336,7 @@ def said_v2(step, seen):
     each stands as a pattern."""
     def value(r, bare=False):
         if r["empty"]:
-            return "pusty" if bare else "(pusty)"
+            return T("common.empty_value") if bare else "(%s)" % T("common.empty_value")
         v = r["value"]
         return "NULL" if v is None else v if isinstance(v, str) else json.dumps(v)
     records = step["records"]
@@ -356,8 +366,8 @@ def said_v2(step, seen):
         else:
             text += " -> " + ("[%s] " % ", ".join(at(r["id"])) if at(r["id"]) else "")
         text += value(r)
-        marks = (["nr %d" % r["id"]] if ids else []) + (["nowy"] if r["id"] not in seen else []) + \
-            (["nowe dowiązanie"] if r["id"] in seen and seen[r["id"]] != r["next"] else [])
+        marks = (["nr %d" % r["id"]] if ids else []) + ([T("common.new_mark")] if r["id"] not in seen else []) + \
+            ([T("common.page_new_link")] if r["id"] in seen and seen[r["id"]] != r["next"] else [])
         if marks:
             text += " (" + ", ".join(marks) + ")"
         following = records[k + 1] if k + 1 < len(records) else None
@@ -366,13 +376,13 @@ def said_v2(step, seen):
         elif r["id"] in back or following is None or following["id"] in starts or following["id"] != r["next"]:
             text += " -> nr %d" % r["next"]
     nulls = ["%s = NULL" % n["name"] for n in names if n["id"] is None]
-    text = "; ".join(([text] if text else []) + nulls) or "(brak nazwanych wskaźników)"
+    text = "; ".join(([text] if text else []) + nulls) or T("common.page_no_names")
     if step["unreachable"]:
-        text += "; nieosiągalne: " + ", ".join("nr %d (%s) -> %s" % (r["id"], value(r, True), "nr %d" % r["next"]
+        text += "; %s " % T("common.page_unreachable_words") + ", ".join("nr %d (%s) -> %s" % (r["id"], value(r, True), "nr %d" % r["next"]
                                                                        if r["next"] is not None else "NULL")
                                                 for r in step["unreachable"])
     if step["freed"]:
-        text += "; zwolnione: " + ", ".join("nr %d (HELD)" % i for i in step["freed"])
+        text += "; %s " % T("common.page_freed_words") + ", ".join("nr %d (HELD)" % i for i in step["freed"])
     for r in records + step["unreachable"]:
         seen[r["id"]] = r["next"]
     return re.escape(text).replace("HELD", "[^)]*")
@@ -394,7 +404,7 @@ def check_v2(driver, steps, lines):
         check(re.fullmatch(pattern, said), "%s: the words %r, the trace %r" % (view, said, pattern))
         heading = section.find_element(By.TAG_NAME, "h2").get_attribute("textContent")
         check(heading.endswith(step["caption"]), "%s: caption %r, the trace %r" % (view, heading, step["caption"]))
-        failed = [a for a in section.find_elements(By.CSS_SELECTOR, ".awaria") if "pamięci" in a.get_attribute("textContent")]
+        failed = [a for a in section.find_elements(By.CSS_SELECTOR, ".awaria") if T("common.page_allocation_failed") in a.get_attribute("textContent")]
         check(bool(failed) == step["allocation_failed"], "%s: a failed allocation is %sshown"
               % (view, "not " if step["allocation_failed"] else ""))
         check(bool(section.find_elements(By.CSS_SELECTOR, ".ciecie")) == step["cut"], "%s: the cut is not said" % view)
@@ -403,18 +413,19 @@ def check_v2(driver, steps, lines):
     section = driver.find_element(By.ID, "koniec")
     told = section.get_attribute("textContent")
     if not ends:
-        check("bez swojego końca" in told, "koniec: a run without its end is not said so")
+        check(before_value("common.page_no_end_said") in told, "koniec: a run without its end is not said so")
         return
     account = ends[0]
     rows = [int(r.get_attribute("data-id")) for r in section.find_elements(By.CSS_SELECTOR, "tr[data-id]")]
     check(rows == [r["id"] for r in account["allocated"]], "koniec: the records %r, the trace %r" % (rows, account))
     reached = sum(1 for r in account["allocated"] if r["reachable"])
-    check("Wciąż przydzielone rekordy: %d (osiągalne: %d, nieosiągalne: %d). Zwolnione w czasie przebiegu: %d."
-          % (len(account["allocated"]), reached, len(account["allocated"]) - reached, account["freed"]) in told,
+    check(T("common.page_still_allocated", len(account["allocated"]), reached, len(account["allocated"]) - reached,
+            account["freed"]) in told,
           "koniec: the account is not said: %r" % told[:300])
-    check(("Przebieg przerwał sygnał %d" % account["signal"]) in told if account["signal"] is not None
-          else ("Status wyjścia: %d." % account["status"]) in told, "koniec: the status is not said")
-    check(("Zapis jest pełny." in told) == account["complete"], "koniec: whether the record is complete is not said")
+    check(T("common.page_signalled", account["signal"]) in told if account["signal"] is not None
+          else T("common.page_status", account["status"]) in told, "koniec: the status is not said")
+    check((T("common.page_complete") in told) == account["complete"],
+          "koniec: whether the record is complete is not said")
     if any(account.get(k) for k in ("stdout", "stderr", "stdin")):
         check_streams("koniec", section, account)
 
@@ -499,18 +510,19 @@ def check_recorded(driver, case, url, steps):
     end = text("#koniec")
     if want_status < 0:
         name = {11: "SIGSEGV", 14: "SIGALRM"}[-want_status]
-        check(("Przebieg przerwał sygnał %d (%s, " % (-want_status, name)) in end,
+        check((T("common.page_signalled", -want_status) + " (%s, " % name) in end,
               "%s: the signal is not said: %r" % (case, end[:300]))
-        check(re.search(r"Zapisane kroki: %d[ .]" % len(steps), end), "%s: the steps recorded are not said" % case)
+        check(re.search(re.escape(T("common.page_steps_recorded", len(steps))) + "[ .]", end),
+              "%s: the steps recorded are not said" % case)
     elif case == "no_end":
-        check("bez swojego końca" in end and "Zapisane kroki: 3." in end and "niepełny" in end,
+        check(T("common.page_no_end_said", 3) in end,
               "no_end: the page does not say that the run ended without its end: %r" % end[:300])
     # Polish as it is written: the page's own texts with their letters.
     page_text = driver.execute_script("return document.body.textContent;")
     for plain in ("Nastepny", "Spis krokow", "slowami", "Wejscie", "wyjscie", "bledow", "pamieci", "osiagalne"):
         check(plain not in page_text, "%s: the page says %r without its Polish letters" % (case, plain))
     check("Następny" in page_text and "Spis kroków" in page_text, "%s: the controls lack Polish letters" % case)
-    check("Typ wartości: int" in text("#krok-1"), "%s: the type of the values is not said" % case)
+    check(T("common.page_value_type") + "int" in text("#krok-1"), "%s: the type of the values is not said" % case)
     check(driver.find_elements(By.CSS_SELECTOR, "svg.obraz"), "%s: no picture of record::page" % case)
     if case == "traced":
         return
@@ -529,18 +541,23 @@ def check_recorded(driver, case, url, steps):
     check(names == ["g\u0142owa <b>, p", "q", "druga", "z\\xFF\\xFE", "r = NULL"],
           "the names are drawn as %r" % names)
     said = text("#krok-2 code[id$=slowami]")
-    check(said == "g\u0142owa <b>, p -> -2147483648 (nr 1, nowy) -> (pusty) (nr 2, nowe dowiązanie) -> [q] 2147483647 "
-          "(nr 3) -> NULL; druga -> 7 (nr 10) -> [z\\xFF\\xFE] 8 (nr 11) -> nr 2; r = NULL; nieosiągalne: nr 4 (40) -> nr 5, nr 5 (50) -> nr 2, "
-          "nr 6 (60) -> nr 6; zwolnione: nr 7 (12), nr 8 (pusty)", "step 2 is said %r" % said)
+    words = {"new": T("common.new_mark"), "link": T("common.page_new_link"), "empty": T("common.empty_value"),
+             "unreachable": T("common.page_unreachable_words"), "freed": T("common.page_freed_words")}
+    check(said == ("g\u0142owa <b>, p -> -2147483648 (nr 1, {new}) -> ({empty}) (nr 2, {link}) -> [q] 2147483647 "
+                   "(nr 3) -> NULL; druga -> 7 (nr 10) -> [z\\xFF\\xFE] 8 (nr 11) -> nr 2; r = NULL; {unreachable} nr 4 (40) "
+                   "-> nr 5, nr 5 (50) -> nr 2, nr 6 (60) -> nr 6; {freed} nr 7 (12), nr 8 ({empty})").format(**words),
+          "step 2 is said %r" % said)
     # What the step changed, drawn and not by colour alone.
     check(driver.execute_script("return document.querySelectorAll('#krok-2 rect.nowy').length;") == 1 and
-          "nr 1 nowy" in text("#krok-2 svg") and text("#krok-2 svg text.zm") == "zm.",
+          "nr 1 " + T("common.new_mark") in text("#krok-2 svg") and text("#krok-2 svg text.zm") == T("common.page_changed"),
           "the new record or the changed link of step 2 is not marked")
     freed = [g.get_attribute("textContent") for g in driver.find_elements(By.CSS_SELECTOR, "#krok-2 .zwolnione g")]
-    check(freed == ["12nr 7 (było: 12)", "pustynr 8 (było: pusty)"], "the freed records are drawn as %r" % freed)
+    held, empty = T("common.page_held"), T("common.empty_value")
+    check(freed == ["12nr 7 (%s12)" % held, "%snr 8 (%s%s)" % (empty, held, empty)],
+          "the freed records are drawn as %r" % freed)
     check(len(driver.find_elements(By.CSS_SELECTOR, "#krok-2 .nieosiagalne rect.ni")) == 3,
           "the unreachable records are not drawn dashed")
-    check(text("#krok-2 .awaria") == "Uwaga: w tym kroku nie udało się przydzielić pamięci.",
+    check(text("#krok-2 .awaria") == T("common.page_allocation_failed"),
           "the failed allocation is not said")
     check(text("#krok-2 pre.stdout") == "wyjście \u017c\u00f3\u0142w \\x01\\x1B[31m \\xFF\\xFE \\xC0\\xAF "
           "\\xED\\xA0\\x80 \\xC2\\x85 koniec\n", "standard output is shown as %r" % text("#krok-2 pre.stdout"))
@@ -555,14 +572,15 @@ def check_recorded(driver, case, url, steps):
           "the link back is not drawn as an arrow back")
     check(text("#krok-5 code[id$=slowami]") == "head -> ala <ma> \"kota\" & psa -> NULL -> z\\xFF\\xC5 -> "
           "bardzo długi tekst… -> NULL", "text values are said %r" % text("#krok-5 code[id$=slowami]"))
-    check("Typ wartości: char *" in text("#krok-5") and "Typ wartości: double" in text("#krok-6"),
+    check(T("common.page_value_type") + "char *" in text("#krok-5") and
+          T("common.page_value_type") + "double" in text("#krok-6"),
           "the types of the values are not said")
     check(text("#krok-6 code[id$=slowami]") == "head -> -2.5 -> NaN -> -Infinity -> NULL", "doubles are said %r"
           % text("#krok-6 code[id$=slowami]"))
-    check("zatrzymał się" in text("#krok-7 .ciecie"), "the cut step is not said")
+    check(before_value("common.page_cut") in text("#krok-7 .ciecie"), "the cut step is not said")
     check(not driver.find_elements(By.CSS_SELECTOR, "#krok-7 pre"), "a step without streams shows streams")
-    check("Status wyjścia: 3." in end and "Zapis jest niepełny" in end and "Wciąż przydzielone rekordy: 2 "
-          "(osiągalne: 1, nieosiągalne: 1). Zwolnione w czasie przebiegu: 3." in end, "the account is %r" % end[:400])
+    check(T("common.page_status", 3) in end and T("common.page_incomplete") in end and
+          T("common.page_still_allocated", 2, 1, 1, 3) in end, "the account is %r" % end[:400])
     check(text("#koniec pre.stderr") == "Naruszenie ochrony pamięci?\n", "the streams after the last step are not shown")
     # Every picture of the run in one file, each under the name of its step.
     driver.execute_script("document.getElementById('wszystkie').dispatchEvent(new Event('focus'));")
@@ -638,7 +656,7 @@ def check_handout(driver, case, folder, all_views):
     text = "\n".join(sheets)
     for n in range(1, steps + 1):
         check(len(re.findall(r"Krok %d z %d:" % (n, steps), text)) == 1, "%s: step %d is not printed once" % (case, n))
-    check("Na koniec:" in text, "%s: the account at exit is not printed" % case)
+    check(T("common.page_at_the_end") + ":" in text, "%s: the account at exit is not printed" % case)
     for i, sheet in enumerate(sheets[1:] if tallest < 1000 else [], start=2):
         first = sheet.strip().splitlines()[0].strip() if sheet.strip() else ""
         check(re.match(r"(Krok \d+ z \d+:|Na koniec:)", first), "%s: sheet %d starts inside a step: %r" % (case, i, first))
@@ -1082,11 +1100,8 @@ def screenshot(programs, write):
 
 # How the page says each signal that lists-record catches: its name (as the
 # system names it) and what it means.
-SIGNAL_MEANINGS = {"SIGSEGV": "naruszenie ochrony pamięci", "SIGBUS": "błąd dostępu do pamięci",
-                   "SIGFPE": "błąd arytmetyczny", "SIGILL": "niedozwolona instrukcja",
-                   "SIGABRT": "przerwanie przez abort()", "SIGINT": "przerwanie z klawiatury",
-                   "SIGTERM": "prośba o zakończenie", "SIGHUP": "zerwane połączenie z terminalem",
-                   "SIGPIPE": "zapis do potoku bez czytelnika"}
+SIGNAL_MEANINGS = {name: T("common.signal_" + name) for name in
+                   ("SIGSEGV", "SIGBUS", "SIGFPE", "SIGILL", "SIGABRT", "SIGINT", "SIGTERM", "SIGHUP", "SIGPIPE")}
 
 
 def page_url(page):
@@ -1116,7 +1131,7 @@ def signals(programs):
                                                                                        name))
                 load(driver, page_url(page) + "#koniec")
                 end = text_of(driver, "#koniec")
-                said = "Przebieg przerwał sygnał %d (%s, %s)." % (number, name, SIGNAL_MEANINGS[name])
+                said = T("common.page_signalled", number) + " (%s, %s)." % (name, SIGNAL_MEANINGS[name])
                 check(said in end, "c_lists %s: the page does not say %r: %r" % (" ".join(args), said, end[:300]))
         finally:
             driver.quit()
@@ -1304,7 +1319,7 @@ def account(programs):
                 rows = [(int(r.get_attribute("data-id")),
                          r.find_elements(By.TAG_NAME, "td")[-1].get_attribute("textContent"))
                         for r in driver.find_elements(By.CSS_SELECTOR, "#koniec tr[data-id]")]
-                want = [(r["id"], "tak" if r["reachable"] else "nie (wyciek)") for r in allocated]
+                want = [(r["id"], T("common.page_yes") if r["reachable"] else T("common.page_leak")) for r in allocated]
                 check(rows == want, "%s, koniec: the records said %r, the trace %r" % (case, rows, want))
         finally:
             driver.quit()
@@ -1384,7 +1399,7 @@ def contents(programs):
                        for a in driver.find_elements(By.CSS_SELECTOR, ".spis ul a")]
         finally:
             driver.quit()
-    want = [("#krok-%d" % (i + 1), "Krok %d: %s" % (i + 1, c)) for i, c in enumerate(captions)]
+    want = [("#krok-%d" % (i + 1), "%s: %s" % (T("common.page_step", i + 1), c)) for i, c in enumerate(captions)]
     check(entries[:-1] == want and entries[-1][0] == "#koniec",
           "the contents list %r, not the steps %r and then the account" % (entries, want))
 

@@ -30,6 +30,10 @@ read -r -a programs <<<"$LISTS_PROGRAMS"
 read -r -a objects <<<"$LISTS_OBJECTS"
 source "$LISTS_SOURCE/tests/support/scratch.sh"
 
+# A text that the tests expect, from tests/support/texts.txt: expected_text
+# [--latin2 | --ascii] KEY [VALUE...].
+expected_text() { python3 "$LISTS_SOURCE/tests/support/texts.py" "$@"; }
+
 # Defined global symbols of default visibility, and undefined symbols.
 exported() { readelf -sW "$1" | awk '$5 != "LOCAL" && $6 == "DEFAULT" && $7 != "UND" {print $8}' | sort; }
 needed() { readelf -sW "$1" | awk '$7 == "UND" && $8 != "" {print $8}' | sort; }
@@ -39,7 +43,7 @@ check_wenzel_client() {
   "$1" >"$work/out" 2>"$work/err" || fail "$1 failed"
   [[ $(cat "$work/out") == "4 0" ]] || fail "$1 printed $(cat "$work/out")"
   [[ $(wc -l <"$work/err") -eq 14 ]] || fail "$1 narrated $(wc -l <"$work/err") lines"
-  [[ $(head -n 1 "$work/err") == "(wenzel) utworzono nowy obiekt" ]] || fail "$1 narration: $(head -n 1 "$work/err")"
+  [[ $(head -n 1 "$work/err") == "$(expected_text chain_demo.created)" ]] || fail "$1 narration: $(head -n 1 "$work/err")"
 }
 check_elem_demo() {
   [[ $("$1" 2>&1) == "$(seq 0 9)" ]] || fail "$1 printed $("$1" 2>&1)"

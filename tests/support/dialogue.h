@@ -1,24 +1,27 @@
 #ifndef TESTS_SUPPORT_DIALOGUE_H
 #define TESTS_SUPPORT_DIALOGUE_H
 
-// The texts that list_demo writes, as its tests expect them.
+// The texts that list_demo writes, as its tests expect them, from the
+// expected texts (texts.h).
+
+#include "texts.h"
 
 #include <string>
 #include <vector>
 
 namespace dialogue {
 
-inline const std::string prompt = "Podaj costam:";
-inline const std::string delete_prompt = "Podaj nr elementu kasowanego:";
+inline const std::string prompt = expected::text("list_demo.prompt_value");
+inline const std::string delete_prompt = expected::text("list_demo.prompt_deleted");
 
 // The messages, each one line on standard error.
-inline const std::string no_number = "nie odczytalem liczby \n";
-inline const std::string out_of_range = "liczba poza zakresem \n";
-inline const std::string read_error = "blad odczytu ze standardowego wejscia \n";
-inline const std::string nothing_to_delete = "nie mam czego kasowac \n";
-inline const std::string not_created = "nie utworzylem zmiennej \n";
-inline const std::string nothing_to_attach_to = "nie mam do czego podlaczyc \n";
-inline const std::string write_failed = "blad zapisu na standardowe wyjscie \n";
+inline const std::string no_number = expected::text("list_demo.no_number");
+inline const std::string out_of_range = expected::text("list_demo.out_of_range");
+inline const std::string read_error = expected::text("list_demo.read_error");
+inline const std::string nothing_to_delete = expected::text("list_demo.nothing_to_delete");
+inline const std::string not_created = expected::text("list_demo.not_created");
+inline const std::string nothing_to_attach_to = expected::text("list_demo.nothing_to_attach_to");
+inline const std::string write_failed = expected::text("common.output_error");
 
 inline std::string lines(const std::vector<int>& values)
 {

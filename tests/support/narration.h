@@ -1,124 +1,61 @@
 #ifndef TESTS_SUPPORT_NARRATION_H
 #define TESTS_SUPPORT_NARRATION_H
 
-// The lines that wenzel nodes write, spelled in UTF-8 as a UTF-8 terminal
-// shows them; latin2() gives the ISO-8859-2 bytes that files, pipes and
-// Latin-2 terminals get, converted by the C library's iconv, and ascii() the
-// plain letters that any other terminal gets.
+// The lines that wenzel nodes write, in UTF-8 as a UTF-8 terminal shows
+// them, from the expected texts (texts.h); latin2() gives the ISO-8859-2
+// bytes that files, pipes and Latin-2 terminals get, converted by the C
+// library's iconv, and ascii() the plain letters that any other terminal gets.
 
-#include <iconv.h>
+#include "texts.h"
 
-#include <algorithm>
-#include <stdexcept>
 #include <string>
-#include <utility>
 #include <vector>
 
 namespace narration {
 
-// The text converted by the C library's iconv between two encodings.
-inline std::string converted(const std::string& text, const char* from_encoding, const char* to_encoding)
-{
-    iconv_t conversion = iconv_open(to_encoding, from_encoding);
-    if (conversion == reinterpret_cast<iconv_t>(-1)) {  // NOLINT: iconv's own failure value
-        throw std::runtime_error(std::string("iconv cannot convert ") + from_encoding + " to " + to_encoding);
-    }
-    std::string input = text;
-    std::string out(2 * input.size(), '\0');
-    char* from = input.data();
-    char* to = out.data();
-    std::size_t left = input.size();
-    std::size_t room = out.size();
-    const std::size_t done = iconv(conversion, &from, &left, &to, &room);
-    iconv_close(conversion);
-    if (done == static_cast<std::size_t>(-1) || left != 0) {
-        throw std::runtime_error(std::string("not ") + from_encoding + " or not " + to_encoding + ": " + text);
-    }
-    out.resize(out.size() - room);
-    return out;
-}
-
-inline std::string latin2(const std::string& utf8)
-{
-    return converted(utf8, "UTF-8", "ISO-8859-2");
-}
-
-// Each Polish letter of a UTF-8 text as its base letter.
-inline std::string ascii(const std::string& utf8)
-{
-    static const std::vector<std::pair<std::string, char>> letters = {
-        {"ą", 'a'}, {"ć", 'c'}, {"ę", 'e'}, {"ł", 'l'}, {"ń", 'n'}, {"ó", 'o'}, {"ś", 's'}, {"ź", 'z'}, {"ż", 'z'},
-        {"Ą", 'A'}, {"Ć", 'C'}, {"Ę", 'E'}, {"Ł", 'L'}, {"Ń", 'N'}, {"Ó", 'O'}, {"Ś", 'S'}, {"Ź", 'Z'}, {"Ż", 'Z'}};
-    std::string text;
-    for (std::size_t i = 0; i < utf8.size();) {
-        const auto found = std::find_if(letters.begin(), letters.end(),
-                                        [&](const auto& l) { return utf8.compare(i, l.first.size(), l.first) == 0; });
-        if (found != letters.end()) {
-            text.push_back(found->second);
-            i += found->first.size();
-        } else if (static_cast<unsigned char>(utf8[i]) < 0x80) {
-            text.push_back(utf8[i++]);
-        } else {
-            throw std::runtime_error("not a Polish letter in: " + utf8);
-        }
-    }
-    return text;
-}
-
-// The text in the encoding named: "utf8", "latin2" or "ascii".
-inline std::string in(const std::string& encoding, const std::string& utf8)
-{
-    if (encoding == "utf8") {
-        return utf8;
-    }
-    if (encoding == "latin2") {
-        return latin2(utf8);
-    }
-    if (encoding == "ascii") {
-        return ascii(utf8);
-    }
-    throw std::invalid_argument("no such encoding: " + encoding);
-}
+using expected::ascii;
+using expected::converted;
+using expected::in;
+using expected::latin2;
 
 inline std::string created()
 {
-    return "(wenzel) utworzono nowy obiekt\n";
+    return expected::text("chain_demo.created");
 }
 
 inline std::string stored(int v)
 {
-    return "*set_val***Ustawiam wartość w obiekcie VAL=" + std::to_string(v) + "\n";
+    return expected::text("chain_demo.stored", v);
 }
 
 inline std::string found_a_value()
 {
-    return "*set_val***Wykryłem jakąś wartość w istniejącym obiekcie , próbuje utworzyć inny***\n";
+    return expected::text("chain_demo.found_a_value");
 }
 
 inline std::string passed_on(int v)
 {
-    return "add_next<NR=" + std::to_string(v) +
-           "Nie utworzono nowego węzła bo ten już istnieje , każe to zrobić mojemu potomkowi>\n";
+    return expected::text("chain_demo.passed_on", v);
 }
 
 inline std::string no_new_node()
 {
-    return "add_next<Nie utworzono nowego węzła>\n";
+    return expected::text("chain_demo.no_new_node");
 }
 
 inline std::string killing(int v)
 {
-    return " (~wenzel) Zabijam obiekt NR=" + std::to_string(v) + "\n";
+    return expected::text("chain_demo.killing", v);
 }
 
 inline std::string has_a_successor()
 {
-    return " (~wenzel) a chwileczke , ja ma potomka , najpierw go wykończe \n";
+    return expected::text("chain_demo.has_a_successor");
 }
 
 inline std::string farewell()
 {
-    return " (~wenzel) czas na moje samobojstwo ,zegnajcie\n";
+    return expected::text("chain_demo.farewell");
 }
 
 // What set_val(v) on the first node of a chain of n nodes, the first holding
