@@ -32,12 +32,12 @@ void pokaz(const element* first)
 
 element* szukaj_pelem(int w, element* first)
 {
-    std::printf("Szukam %d\n", w);
+    std::printf(texts::list_demo::searching, w);
     int counter = 0;
     element* before = first;
     for (element* e = first; e != nullptr; before = e, e = e->next) {
         ++counter;
-        std::printf("%d.a=%d\n", counter, e->a);
+        std::printf(texts::list_demo::element_value, counter, e->a);
         if (e->a == w) {
             return before;
         }

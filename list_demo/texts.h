@@ -18,6 +18,8 @@
     X(utf8, nothing_to_delete, "nie mam czego kasowac \n") \
     X(utf8, not_created, "nie utworzylem zmiennej \n") \
     X(utf8, nothing_to_attach_to, "nie mam do czego podlaczyc \n") \
+    X(utf8, searching, "Szukam %d\n") \
+    X(utf8, element_value, "%d.a=%d\n") \
     X(utf8, prompt_value, "Podaj costam:") \
     X(utf8, prompt_deleted, "Podaj nr elementu kasowanego:") \
     X(spelled, anchor_created, "Po utworzeniu kotwicy") \

@@ -44,9 +44,9 @@ inline std::string times(int n, const std::string& text)
 // The search for `wanted` through the first `traced` values of `listed`.
 inline std::string search(int wanted, const std::vector<int>& listed, std::size_t traced)
 {
-    std::string text = "Szukam " + std::to_string(wanted) + "\n";
+    std::string text = expected::text("list_demo.searching", wanted);
     for (std::size_t i = 0; i < traced; ++i) {
-        text += std::to_string(i + 1) + ".a=" + std::to_string(listed.at(i)) + "\n";
+        text += expected::text("list_demo.element_value", i + 1, listed.at(i));
     }
     return text;
 }
