@@ -373,6 +373,59 @@ TEST(record, elem_demo_with_a_broken_elem_module_gives_a_trace_that_validates)
     }
 }
 
+// The part of a step's line from its value type to its records' end.
+std::string typed_records(const std::string& trace)
+{
+    const std::string from = R"("value_type":)";
+    const std::size_t start = trace.find(from);
+    const std::size_t end = trace.find(R"(,"cycles":)", start);
+    return start == std::string::npos || end == std::string::npos ? trace : trace.substr(start, end - start);
+}
+
+// Text values of each C type of text, char arrays about the size of a
+// pointer among them: each read where it lies, and its type spelled as C
+// spells it, in C (LISTS_TYPE) and in C++ (LISTS_TYPE and lists::type).
+TEST(record, reads_a_char_array_in_place_and_a_char_pointer_through_it)
+{
+    struct text_case {
+        const char* type;
+        std::string value_type;
+        std::string first;
+        std::string second;
+    };
+    const std::vector<text_case> cases = {
+        {"chars1", "char[1]", R"("")", R"("")"},
+        {"chars7", "char[7]", R"("kot")", R"("siedem")"},
+        {"chars8", "char[8]", R"("ala")", R"("osiem..")"},
+        {"chars9", "char[9]", R"("ola")", R"("dziewiec")"},
+        {"chars16", "char[16]", R"("szesnascie")", R"("pietnascie znak")"},
+        {"const_chars8", "const char[8]", R"("ala")", R"("osiem..")"},
+        {"pointer", "char *", R"("ala")", "null"},
+        {"const_pointer", "const char *", R"("ola")", R"("kot")"},
+        {"fixed_pointer", "char *", R"("ala")", R"("ala")"},
+    };
+    struct form {
+        const char* program;
+        std::vector<std::string> args;
+    };
+    for (const form& f :
+         {form{C_LISTS, {"text"}}, form{CPP_LISTS, {"text", "macro"}}, form{CPP_LISTS, {"text", "members"}}}) {
+        for (const text_case& c : cases) {
+            std::vector<std::string> args = f.args;
+            args.emplace_back(c.type);
+            SCOPED_TRACE(std::string(f.program) + " " + args[args.size() - 2] + " " + c.type);
+            const recorded r = run(f.program, args);
+            EXPECT_EQ(r.result.exit_code, 0);
+            EXPECT_EQ(r.result.signal, 0);
+            EXPECT_EQ(r.result.err, "");
+            EXPECT_TRUE(valid(r.trace));
+            EXPECT_EQ(typed_records(r.trace), R"("value_type":")" + c.value_type + R"(","records":[{"id":1,"value":)" +
+                                                  c.first + R"(,"empty":false,"next":2},{"id":2,"value":)" + c.second +
+                                                  R"(,"empty":false,"next":null}])");
+        }
+    }
+}
+
 TEST(record, a_c_program_links_it_with_the_c_compiler_alone)
 {
     if (sanitized) {
