@@ -426,6 +426,29 @@ TEST(record, reads_a_char_array_in_place_and_a_char_pointer_through_it)
     }
 }
 
+// The end counts every record said freed, once, whether a step followed
+// or not, and holds none of them among those still allocated.
+TEST(record, the_end_counts_the_records_freed_after_the_last_step)
+{
+    struct freeing {
+        const char* mode;
+        const char* end;
+    };
+    for (const freeing& f :
+         {freeing{"late", R"("allocated":[{"id":3,"value":3,"empty":false,"next":null,"reachable":true}],"freed":2})"},
+          freeing{"after", R"("allocated":[],"freed":3})"}}) {
+        SCOPED_TRACE(f.mode);
+        const recorded r = run(C_LISTS, {f.mode});
+        EXPECT_EQ(r.result.exit_code, 0);
+        EXPECT_TRUE(valid(r.trace));
+        const std::size_t end = r.trace.find(R"({"type":"end",)");
+        ASSERT_NE(end, std::string::npos) << r.trace;
+        const std::size_t allocated = r.trace.find(R"("allocated":)", end);
+        ASSERT_NE(allocated, std::string::npos) << r.trace;
+        EXPECT_EQ(r.trace.substr(allocated), std::string(f.end) + "\n");
+    }
+}
+
 TEST(record, a_c_program_links_it_with_the_c_compiler_alone)
 {
     if (sanitized) {

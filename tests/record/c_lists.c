@@ -15,6 +15,9 @@
  *   ignored   ignores SIGPIPE, records a step, then writes to a closed pipe
  *   later F   records a step, sets LISTS_TRACE=F, records another
  *   long      one step of twelve records, whose first six fill 80 columns
+ *   late      a list of 1, 2 (allocated) and 3 (automatic): 1 freed before the last
+ *             step, 2 after it
+ *   after     a list of 1, 2, 3 in one step, all freed after it
  *   text T    one step of a list of two texts of the type T: chars1, chars7, chars8,
  *             chars9, chars16 (char arrays of that size), const_chars8, pointer
  *             (char *), const_pointer (const char *) or fixed_pointer (char *const) */
@@ -169,6 +172,29 @@ static void release(struct node *head)
     lists_step(node_type(), "Po zwolnieniu", "head", (struct node *)NULL, (char *)NULL);
 }
 
+/* The list 1, 2, 3 in a step; then, when `late`, 1 freed and a step of 2, 3,
+ * with 3 in automatic storage; the records left on the heap are freed after
+ * the last step. */
+static void freed_late(int late)
+{
+    struct node last = {3, NULL};
+    struct node *head = push(push(late ? &last : push(NULL, 3), 2), 1);
+    lists_step(node_type(), "Lista", "head", head, (char *)NULL);
+    if (late) {
+        struct node *rest = head->next;
+        lists_freed(head);
+        free(head);
+        head = rest;
+        lists_step(node_type(), "Po zwolnieniu glowy", "head", head, (char *)NULL);
+    }
+    while (head != NULL && head != &last) {
+        struct node *next = head->next;
+        lists_freed(head);
+        free(head);
+        head = next;
+    }
+}
+
 static volatile sig_atomic_t handled = 0;
 static void own_handler(int signal)
 {
@@ -313,6 +339,10 @@ int main(int argc, char **argv)
             return 4;
         }
         lists_step(node_type(), "Dwa", "head", &one, (char *)NULL);
+        return 0;
+    }
+    if (strcmp(what, "late") == 0 || strcmp(what, "after") == 0) {
+        freed_late(strcmp(what, "late") == 0);
         return 0;
     }
     if (strcmp(what, "text") == 0 && argc > 2) {
