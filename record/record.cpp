@@ -126,13 +126,11 @@ struct by_offsets {
             into.floating_value = into.single ? static_cast<double>(loaded<float>(at)) : loaded<double>(at);
             break;
         case LISTS_TEXT:
-            // A pointer, or a char array of another size than a pointer's.
-            if (size == sizeof(const char*)) {
-                into.text_value = loaded<const char*>(at);
-            } else {
-                into.text_value = at;
-                into.text_size = size;
-            }
+            into.text_value = loaded<const char*>(at);
+            break;
+        case LISTS_CHAR_ARRAY:
+            into.text_value = at;
+            into.text_size = size;
             break;
         default:
             into.empty = true;
@@ -151,6 +149,7 @@ record::value_kind kind_of(int kind)
     case LISTS_FLOATING:
         return record::value_kind::floating;
     case LISTS_TEXT:
+    case LISTS_CHAR_ARRAY:
         return record::value_kind::text;
     default:
         return record::value_kind::none;
@@ -182,6 +181,20 @@ struct by_functions {
         into.text_size = got.text_size;
     }
 };
+
+// The type of the values as C spells it: a char array by its elements'
+// type and its size, "char[8]", into `room`.
+template <std::size_t N> const char* spelled(int kind, const char* name, std::size_t size, char (&room)[N])
+{
+    if (name == nullptr) {
+        return "";
+    }
+    if (kind != LISTS_CHAR_ARRAY) {
+        return name;
+    }
+    std::snprintf(room, N, "%.64s[%zu]", name, size);
+    return room;
+}
 
 bool recording()
 {
@@ -215,8 +228,9 @@ extern "C" void lists_step(struct lists_type type, const char* caption, ...)
     }
     va_end(names);
     const by_offsets described{type};
+    char room[96];
     const record::shape shape{by_offsets::next, by_offsets::read, &described, kind_of(type.kind),
-                              type.name != nullptr ? type.name : ""};
+                              spelled(type.kind, type.name, type.size, room)};
     run().step(shape, caption, roots, n);
 }
 
@@ -234,8 +248,9 @@ extern "C" void lists_step_shaped_(const struct lists_shape_* shape, const char*
         roots[i] = record::root{names[i], records[i]};
     }
     const by_functions described{shape};
+    char room[96];
     const record::shape s{by_functions::next, by_functions::read, &described, kind_of(shape->kind),
-                          shape->name != nullptr ? shape->name : ""};
+                          spelled(shape->kind, shape->name, shape->size, room)};
     run().step(s, caption, roots, n);
 }
 

@@ -145,7 +145,6 @@ public:
             cut_ = true;
         }
         last_reached_ = number_;
-        freed_total_ += static_cast<long>(freed_now_.size());
         to.step(s);
         freed_now_.clear();
         allocation_failed_ = false;
@@ -175,6 +174,9 @@ public:
         entry& e = entries_.at(static_cast<std::size_t>(id - 1));
         e.state = state_freed;
         if (e.seen) {
+            // Counted now, once, so that the end counts it too when no step
+            // follows.
+            ++freed_total_;
             if (!freed_now_.push(::record::freed{id, {}, false})) {
                 lose();
             }
@@ -557,7 +559,7 @@ private:
     std::size_t limit_ = record_limit;
     long number_ = 0;
     long last_reached_ = 0;
-    long freed_total_ = 0;
+    long freed_total_ = 0;  // the records met and said freed, in a step's freed or after the last step
     std::size_t cycles_ = 0;
     bool allocation_failed_ = false;
     bool lost_ = false;

@@ -378,6 +378,82 @@ TEST(record, elem_demo_with_a_broken_elem_module_gives_a_trace_that_validates)
     }
 }
 
+// The part of a step's line from its value type to its records' end.
+std::string typed_records(const std::string& trace)
+{
+    const std::string from = R"("value_type":)";
+    const std::size_t start = trace.find(from);
+    const std::size_t end = trace.find(R"(,"cycles":)", start);
+    return start == std::string::npos || end == std::string::npos ? trace : trace.substr(start, end - start);
+}
+
+// Text values of each C type of text, char arrays about the size of a
+// pointer among them: each read where it lies, and its type spelled as C
+// spells it, in C (LISTS_TYPE) and in C++ (LISTS_TYPE and lists::type).
+TEST(record, reads_a_char_array_in_place_and_a_char_pointer_through_it)
+{
+    struct text_case {
+        const char* type;
+        std::string value_type;
+        std::string first;
+        std::string second;
+    };
+    const std::vector<text_case> cases = {
+        {"chars1", "char[1]", R"("")", R"("")"},
+        {"chars7", "char[7]", R"("kot")", R"("siedem")"},
+        {"chars8", "char[8]", R"("ala")", R"("osiem..")"},
+        {"chars9", "char[9]", R"("ola")", R"("dziewiec")"},
+        {"chars16", "char[16]", R"("szesnascie")", R"("pietnascie znak")"},
+        {"const_chars8", "const char[8]", R"("ala")", R"("osiem..")"},
+        {"pointer", "char *", R"("ala")", "null"},
+        {"const_pointer", "const char *", R"("ola")", R"("kot")"},
+        {"fixed_pointer", "char *", R"("ala")", R"("ala")"},
+    };
+    struct form {
+        const char* program;
+        std::vector<std::string> args;
+    };
+    for (const form& f :
+         {form{C_LISTS, {"text"}}, form{CPP_LISTS, {"text", "macro"}}, form{CPP_LISTS, {"text", "members"}}}) {
+        for (const text_case& c : cases) {
+            std::vector<std::string> args = f.args;
+            args.emplace_back(c.type);
+            SCOPED_TRACE(std::string(f.program) + " " + args[args.size() - 2] + " " + c.type);
+            const recorded r = run(f.program, args);
+            EXPECT_EQ(r.result.exit_code, 0);
+            EXPECT_EQ(r.result.signal, 0);
+            EXPECT_EQ(r.result.err, "");
+            EXPECT_TRUE(valid(r.trace));
+            EXPECT_EQ(typed_records(r.trace), R"("value_type":")" + c.value_type + R"(","records":[{"id":1,"value":)" +
+                                                  c.first + R"(,"empty":false,"next":2},{"id":2,"value":)" + c.second +
+                                                  R"(,"empty":false,"next":null}])");
+        }
+    }
+}
+
+// The end counts every record said freed, once, whether a step followed
+// or not, and holds none of them among those still allocated.
+TEST(record, the_end_counts_the_records_freed_after_the_last_step)
+{
+    struct freeing {
+        const char* mode;
+        const char* end;
+    };
+    for (const freeing& f :
+         {freeing{"late", R"("allocated":[{"id":3,"value":3,"empty":false,"next":null,"reachable":true}],"freed":2})"},
+          freeing{"after", R"("allocated":[],"freed":3})"}}) {
+        SCOPED_TRACE(f.mode);
+        const recorded r = run(C_LISTS, {f.mode});
+        EXPECT_EQ(r.result.exit_code, 0);
+        EXPECT_TRUE(valid(r.trace));
+        const std::size_t end = r.trace.find(R"({"type":"end",)");
+        ASSERT_NE(end, std::string::npos) << r.trace;
+        const std::size_t allocated = r.trace.find(R"("allocated":)", end);
+        ASSERT_NE(allocated, std::string::npos) << r.trace;
+        EXPECT_EQ(r.trace.substr(allocated), std::string(f.end) + "\n");
+    }
+}
+
 TEST(record, a_c_program_links_it_with_the_c_compiler_alone)
 {
     if (sanitized) {

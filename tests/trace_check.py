@@ -59,6 +59,7 @@ def problems(schema, lines, args):
         yield "the trace is of %s, not of %s" % (objects[0].get("program"), args.program)
     steps = objects[1:-1] if ended else objects[1:]
     freed = set()
+    met = set()
     for number, step in enumerate(steps, 1):
         if step.get("type") != "step" or step.get("step") != number:
             yield "line %d is not step %d" % (number + 1, number)
@@ -96,13 +97,17 @@ def problems(schema, lines, args):
         if drawn & {r["id"] for r in step["unreachable"]}:
             yield "step %d: a record is both reached and unreachable" % number
         freed.update(step["freed"])
+        met.update(drawn, (r["id"] for r in unreachable))
     if not ended:
         return
     end = objects[-1]
     ids = [record["id"] for record in end.get("allocated", [])]
     if ids != sorted(set(ids)):
         yield "the account at exit is not in the order of the ids: %s" % ids
-    if freed & set(ids) or len(freed) != end.get("freed"):
+    # The end counts the records freed in the steps and those freed after
+    # the last step, which were met and are not among those still allocated.
+    after = end.get("freed") - len(freed)
+    if freed & set(ids) or after < 0 or after > len(met - freed - set(ids)):
         yield "the account at exit says %s freed, the steps %s" % (end.get("freed"), sorted(freed))
     for name, path in (("stdout", args.stdout), ("stderr", args.stderr)):
         if path is not None:

@@ -35,8 +35,9 @@ enum lists_value_kind {
     LISTS_SIGNED = 1,   /* a signed integer type, char included when it is signed */
     LISTS_UNSIGNED = 2, /* an unsigned integer type, and _Bool or bool */
     LISTS_FLOATING = 3, /* float or double */
-    LISTS_TEXT = 4,     /* char * or const char *, a string ended by a null byte (a char array too) */
-    LISTS_NO_VALUE = 5  /* nothing: records that hold only their link */
+    LISTS_TEXT = 4,     /* char * or const char *: a pointer to a string ended by a null byte, or NULL */
+    LISTS_NO_VALUE = 5, /* nothing: records that hold only their link */
+    LISTS_CHAR_ARRAY = 6 /* a char array (of const char too) holding a string: read up to its null byte or its end */
 };
 
 /* A record type, as LISTS_TYPE describes it: where its link and its value
@@ -46,7 +47,9 @@ struct lists_type {
     size_t value;     /* offsetof the value member */
     int kind;         /* enum lists_value_kind */
     size_t size;      /* sizeof the value member (of a char array: its size; of a pointer: the pointer's) */
-    const char *name; /* the type of the value as C spells it: "int", "unsigned long", "double", "char *" */
+    const char *name; /* the type of the value as C spells it: "int", "unsigned long", "double", "char *";
+                       * of a char array, its elements' type, "char" or "const char", which the library
+                       * spells with the array's size: "char[8]" */
 };
 
 /* A step: the caption (UTF-8), then pairs of a name (a string) and a
@@ -75,14 +78,22 @@ void lists_freed(const void *record);
                          offsetof(TYPE, VALUE), LISTS_KIND_OF_(((TYPE *)0)->VALUE),                             \
                          sizeof(((TYPE *)0)->VALUE), LISTS_NAME_OF_(((TYPE *)0)->VALUE)})
 
-/* Not for use of their own: the kind and the name of a value's type. */
-#define LISTS_KIND_OF_(X)                                                                                      \
+/* Not for use of their own: the kind and the name of a value's type. A char
+ * array is told from a pointer by its address, a pointer to an array of
+ * its own size, since the array itself is taken as a pointer by _Generic;
+ * an array of another type is taken as a pointer to its elements there,
+ * which is no value, and does not compile. */
+#define LISTS_CHAR_ARRAY_(X, IS_ARRAY, IS_CONST_ARRAY, OTHER)                                                  \
+    _Generic(&(X), char(*)[sizeof(X)]: IS_ARRAY, const char(*)[sizeof(X)]: IS_CONST_ARRAY, default: OTHER)
+#define LISTS_KIND_OF_(X) LISTS_CHAR_ARRAY_(X, LISTS_CHAR_ARRAY, LISTS_CHAR_ARRAY, LISTS_SCALAR_KIND_OF_(X))
+#define LISTS_NAME_OF_(X) LISTS_CHAR_ARRAY_(X, "char", "const char", LISTS_SCALAR_NAME_OF_(X))
+#define LISTS_SCALAR_KIND_OF_(X)                                                                               \
     _Generic((X), char: ((char)-1 < 0 ? LISTS_SIGNED : LISTS_UNSIGNED), signed char: LISTS_SIGNED,              \
              short: LISTS_SIGNED, int: LISTS_SIGNED, long: LISTS_SIGNED, long long: LISTS_SIGNED,               \
              unsigned char: LISTS_UNSIGNED, unsigned short: LISTS_UNSIGNED, unsigned: LISTS_UNSIGNED,            \
              unsigned long: LISTS_UNSIGNED, unsigned long long: LISTS_UNSIGNED, _Bool: LISTS_UNSIGNED,           \
              float: LISTS_FLOATING, double: LISTS_FLOATING, char *: LISTS_TEXT, const char *: LISTS_TEXT)
-#define LISTS_NAME_OF_(X)                                                                                      \
+#define LISTS_SCALAR_NAME_OF_(X)                                                                               \
     _Generic((X), char: "char", signed char: "signed char", short: "short", int: "int", long: "long",           \
              long long: "long long", unsigned char: "unsigned char", unsigned short: "unsigned short",           \
              unsigned: "unsigned int", unsigned long: "unsigned long", unsigned long long: "unsigned long long", \
@@ -124,7 +135,8 @@ struct lists_shape_ {
     void (*read)(const void* record, const void* context, struct lists_reading_* into);
     const void* context;
     int kind;         /* enum lists_value_kind */
-    const char* name; /* the type of the value as C spells it */
+    const char* name; /* the type of the value as C spells it; of a char array, as in struct lists_type */
+    size_t size;      /* of a char array: its size */
 };
 void lists_step_shaped_(const struct lists_shape_* shape, const char* caption, const char* const* names,
                         const void* const* records, size_t count);
@@ -147,8 +159,9 @@ template <class V> constexpr int kind_of()
     using T = std::remove_cv_t<V>;
     if constexpr (std::is_same_v<T, bool>) {
         return LISTS_UNSIGNED;
-    } else if constexpr (std::is_same_v<T, char*> || std::is_same_v<T, const char*> ||
-                         (std::is_array_v<T> && std::is_same_v<std::remove_cv_t<std::remove_extent_t<T>>, char>)) {
+    } else if constexpr (std::is_array_v<T> && std::is_same_v<std::remove_cv_t<std::remove_extent_t<T>>, char>) {
+        return LISTS_CHAR_ARRAY;
+    } else if constexpr (std::is_same_v<T, char*> || std::is_same_v<T, const char*>) {
         return LISTS_TEXT;
     } else if constexpr (std::is_integral_v<T> && !std::is_same_v<T, wchar_t> && !std::is_same_v<T, char16_t> &&
                          !std::is_same_v<T, char32_t>) {
@@ -168,7 +181,10 @@ template <class V> constexpr int kind_of()
 template <class V> constexpr const char* name_of()
 {
     using T = std::remove_cv_t<V>;
-    if constexpr (std::is_same_v<T, bool>) {
+    if constexpr (std::is_array_v<T>) {
+        // A char array by its elements' type; the library adds the size.
+        return std::is_const_v<std::remove_extent_t<V>> ? "const char" : "char";
+    } else if constexpr (std::is_same_v<T, bool>) {
         return "bool";
     } else if constexpr (std::is_same_v<T, char>) {
         return "char";
@@ -215,13 +231,11 @@ template <class V> void put(const V& v, lists_reading_& into)
 {
     using T = std::remove_cv_t<std::remove_reference_t<V>>;
     constexpr int kind = kind_of<T>();
-    if constexpr (kind == LISTS_TEXT) {
-        if constexpr (std::is_array_v<T>) {
-            into.text_value = v;
-            into.text_size = sizeof(T);
-        } else {
-            into.text_value = v;
-        }
+    if constexpr (kind == LISTS_CHAR_ARRAY) {
+        into.text_value = v;
+        into.text_size = sizeof(T);
+    } else if constexpr (kind == LISTS_TEXT) {
+        into.text_value = v;
     } else if constexpr (kind == LISTS_FLOATING) {
         into.floating_value = static_cast<double>(v);
         into.single = std::is_same_v<T, float> ? 1 : 0;
@@ -284,16 +298,25 @@ template <class T> lists_shape_ shape_by_accessors()
     static_assert(has_get_next<T>::value, "lists: the class needs get_next(), or lists::type(...)");
     if constexpr (has_get_val<T>::value) {
         using V = std::decay_t<decltype(std::declval<const T&>().get_val())>;
-        return {next_by_accessor<T>, read_by_accessor<T>, nullptr, kind_of<V>(), name_of<V>()};
+        return {next_by_accessor<T>, read_by_accessor<T>, nullptr, kind_of<V>(), name_of<V>(), sizeof(V)};
     } else if constexpr (has_getval<T>::value) {
         using V = std::decay_t<decltype(std::declval<const T&>().getval())>;
-        return {next_by_accessor<T>, read_by_accessor<T>, nullptr, kind_of<V>(), name_of<V>()};
+        return {next_by_accessor<T>, read_by_accessor<T>, nullptr, kind_of<V>(), name_of<V>(), sizeof(V)};
     } else {
-        return {next_by_accessor<T>, read_by_accessor<T>, nullptr, LISTS_NO_VALUE, "void"};
+        return {next_by_accessor<T>, read_by_accessor<T>, nullptr, LISTS_NO_VALUE, "void", 0};
     }
 }
 
 inline constexpr size_t most_names = 64;
+
+// The type of the value that lists::type reads: a member's as declared (a
+// char array stays one), an accessor's result as a value.
+template <class Node, class Value, class = void> struct value_of {
+    using type = std::decay_t<std::invoke_result_t<Value, const Node&>>;
+};
+template <class Node, class V> struct value_of<Node, V Node::*, std::enable_if_t<!std::is_function_v<V>>> {
+    using type = V;
+};
 
 }  // namespace detail
 
@@ -345,7 +368,7 @@ inline void step(const char* caption, std::initializer_list<named> names)
         }
     }
     if (shape == nullptr) {
-        const lists_shape_ none{nullptr, nullptr, nullptr, LISTS_NO_VALUE, "void"};
+        const lists_shape_ none{nullptr, nullptr, nullptr, LISTS_NO_VALUE, "void", 0};
         lists_step_shaped_(&none, caption, called, records, n);
         return;
     }
@@ -362,8 +385,8 @@ public:
 
     lists_shape_ shape() const
     {
-        using V = std::decay_t<std::invoke_result_t<Value, const Node&>>;
-        return {next, read, this, detail::kind_of<V>(), detail::name_of<V>()};
+        using V = typename detail::value_of<Node, Value>::type;
+        return {next, read, this, detail::kind_of<V>(), detail::name_of<V>(), sizeof(V)};
     }
 
 private:

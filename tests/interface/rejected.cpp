@@ -18,6 +18,9 @@ struct record_of_a_pair {
     int plain;
     record_of_a_pair* next;
     int* other;
+    char name[8];
+    signed char letters[8];
+    unsigned char bytes[8];
 };
 
 // NOLINTBEGIN(cppcoreguidelines-macro-usage): a case is a line of code, accepted or rejected
@@ -73,6 +76,12 @@ void uses(wenzel& node, wenzel& other, elem_int* e)
 #elif defined(REJECTED_record_value_of_no_kind)
     // A value must be of an integer type, float, double or text.
     CASE((void)LISTS_TYPE(record_of_a_pair, next, plain), (void)LISTS_TYPE(record_of_a_pair, next, value));
+#elif defined(REJECTED_record_value_of_signed_chars)
+    // A text is an array of char, not of signed char.
+    CASE((void)LISTS_TYPE(record_of_a_pair, next, name), (void)LISTS_TYPE(record_of_a_pair, next, letters));
+#elif defined(REJECTED_record_value_of_unsigned_chars)
+    // Nor of unsigned char.
+    CASE((void)LISTS_TYPE(record_of_a_pair, next, name), (void)LISTS_TYPE(record_of_a_pair, next, bytes));
 #elif defined(REJECTED_record_link_of_another_type)
     // The link must point to the record type.
     CASE((void)LISTS_TYPE(record_of_a_pair, next, plain), (void)LISTS_TYPE(record_of_a_pair, other, plain));

@@ -14,7 +14,13 @@
  *   exiting   a SIGTERM handler of its own that calls exit(3), then raises SIGTERM
  *   ignored   ignores SIGPIPE, records a step, then writes to a closed pipe
  *   later F   records a step, sets LISTS_TRACE=F, records another
- *   long      one step of twelve records, whose first six fill 80 columns */
+ *   long      one step of twelve records, whose first six fill 80 columns
+ *   late      a list of 1, 2 (allocated) and 3 (automatic): 1 freed before the last
+ *             step, 2 after it
+ *   after     a list of 1, 2, 3 in one step, all freed after it
+ *   text T    one step of a list of two texts of the type T: chars1, chars7, chars8,
+ *             chars9, chars16 (char arrays of that size), const_chars8, pointer
+ *             (char *), const_pointer (const char *) or fixed_pointer (char *const) */
 #define _POSIX_C_SOURCE 200809L /* setenv */
 
 #include <lists/record.h>
@@ -42,6 +48,59 @@ struct count {
     unsigned long value; /* cppcheck-suppress unusedStructMember ; read through count_type() */
     struct count *next;  /* cppcheck-suppress unusedStructMember */
 };
+
+/* Records of text values, each of its own type: char arrays of sizes
+ * about that of a pointer, and pointers. */
+#define TEXT_RECORD(NAME, VALUE)                                                                 \
+    struct NAME {                                                                                \
+        VALUE; /* cppcheck-suppress unusedStructMember ; read through LISTS_TYPE */              \
+        struct NAME *next;                                                                       \
+    }
+TEXT_RECORD(chars1, char value[1]);
+TEXT_RECORD(chars7, char value[7]);
+TEXT_RECORD(chars8, char value[8]);
+TEXT_RECORD(chars9, char value[9]);
+TEXT_RECORD(chars16, char value[16]);
+TEXT_RECORD(const_chars8, const char value[8]);
+TEXT_RECORD(pointer, char *value);
+TEXT_RECORD(const_pointer, const char *value);
+TEXT_RECORD(fixed_pointer, char *const value);
+
+/* One step of the list FIRST, SECOND of records of struct NAME. */
+#define TEXT_STEP(NAME, FIRST, SECOND)                                                           \
+    do {                                                                                         \
+        struct NAME second = {SECOND, NULL};                                                     \
+        struct NAME first = {FIRST, &second};                                                    \
+        /* cppcheck-suppress [nullPointer,internalAstError] */                                   \
+        lists_step(LISTS_TYPE(struct NAME, next, value), "Teksty", "head", &first, (char *)NULL); \
+    } while (0)
+
+static int text_step(const char *type)
+{
+    static char ala[] = "ala";
+    if (strcmp(type, "chars1") == 0) {
+        TEXT_STEP(chars1, "", "");
+    } else if (strcmp(type, "chars7") == 0) {
+        TEXT_STEP(chars7, "kot", "siedem");
+    } else if (strcmp(type, "chars8") == 0) {
+        TEXT_STEP(chars8, "ala", "osiem..");
+    } else if (strcmp(type, "chars9") == 0) {
+        TEXT_STEP(chars9, "ola", "dziewiec");
+    } else if (strcmp(type, "chars16") == 0) {
+        TEXT_STEP(chars16, "szesnascie", "pietnascie znak");
+    } else if (strcmp(type, "const_chars8") == 0) {
+        TEXT_STEP(const_chars8, "ala", "osiem..");
+    } else if (strcmp(type, "pointer") == 0) {
+        TEXT_STEP(pointer, ala, NULL);
+    } else if (strcmp(type, "const_pointer") == 0) {
+        TEXT_STEP(const_pointer, "ola", "kot");
+    } else if (strcmp(type, "fixed_pointer") == 0) {
+        TEXT_STEP(fixed_pointer, ala, ala);
+    } else {
+        return 1;
+    }
+    return 0;
+}
 
 /* The record types, described once each (LISTS_TYPE's null pointers are
  * never dereferenced: they stand in sizeof and _Generic alone). */
@@ -111,6 +170,29 @@ static void release(struct node *head)
         head = next;
     }
     lists_step(node_type(), "Po zwolnieniu", "head", (struct node *)NULL, (char *)NULL);
+}
+
+/* The list 1, 2, 3 in a step; then, when `late`, 1 freed and a step of 2, 3,
+ * with 3 in automatic storage; the records left on the heap are freed after
+ * the last step. */
+static void freed_late(int late)
+{
+    struct node last = {3, NULL};
+    struct node *head = push(push(late ? &last : push(NULL, 3), 2), 1);
+    lists_step(node_type(), "Lista", "head", head, (char *)NULL);
+    if (late) {
+        struct node *rest = head->next;
+        lists_freed(head);
+        free(head);
+        head = rest;
+        lists_step(node_type(), "Po zwolnieniu glowy", "head", head, (char *)NULL);
+    }
+    while (head != NULL && head != &last) {
+        struct node *next = head->next;
+        lists_freed(head);
+        free(head);
+        head = next;
+    }
 }
 
 static volatile sig_atomic_t handled = 0;
@@ -258,6 +340,13 @@ int main(int argc, char **argv)
         }
         lists_step(node_type(), "Dwa", "head", &one, (char *)NULL);
         return 0;
+    }
+    if (strcmp(what, "late") == 0 || strcmp(what, "after") == 0) {
+        freed_late(strcmp(what, "late") == 0);
+        return 0;
+    }
+    if (strcmp(what, "text") == 0 && argc > 2) {
+        return text_step(argv[2]);
     }
     if (strcmp(what, "quit") == 0) {
         struct node *head = built();

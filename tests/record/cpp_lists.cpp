@@ -2,13 +2,18 @@
 // forms of lists/record.h: the delivered classes by their accessors, a class
 // of its own by pointers to members and to accessors. What it does is
 // chosen by its first argument: elem, wenzel, members, macro (LISTS_TYPE in
-// C++), mixed (a name of class elem before one of class elem_int).
+// C++), mixed (a name of class elem before one of class elem_int), and
+// `text FORM T`: one step of a list of two texts of the type T (chars1,
+// chars7, chars8, chars9, chars16: char arrays of that size; const_chars8;
+// pointer, char *; const_pointer, const char *; fixed_pointer, char *const),
+// described by FORM, macro (LISTS_TYPE) or members (lists::type).
 #include "elem.h"
 #include "elem_int.h"
 #include "wenzel.h"
 
 #include <lists/record.h>
 
+#include <cstddef>
 #include <cstdio>
 #include <cstring>
 
@@ -30,11 +35,92 @@ private:
     const item* next_;
 };
 
+// Records of text values, each of its own type.
+template <std::size_t N> struct chars {
+    char value[N];
+    chars* next;
+};
+struct const_chars8 {
+    const char value[8];
+    const_chars8* next;
+};
+struct text_pointer {
+    char* value;
+    text_pointer* next;
+};
+struct const_text_pointer {
+    const char* value;
+    const_text_pointer* next;
+};
+struct fixed_text_pointer {
+    char* const value;
+    fixed_text_pointer* next;
+};
+
+// One step of the list `first`, described by `form`; false for no form.
+template <class Node> bool step_of(const char* form, const Node& first)
+{
+    if (std::strcmp(form, "macro") == 0) {
+        lists_step(LISTS_TYPE(Node, next, value), "Teksty", "head", &first, static_cast<char*>(nullptr));
+        return true;
+    }
+    if (std::strcmp(form, "members") == 0) {
+        lists::step(lists::type(&Node::next, &Node::value), "Teksty", {{"head", &first}});
+        return true;
+    }
+    return false;
+}
+
+bool text_step(const char* form, const char* type)
+{
+    static char ala[] = "ala";  // the text of a char *
+    if (std::strcmp(type, "chars1") == 0) {
+        chars<1> second{"", nullptr};
+        return step_of(form, chars<1>{"", &second});
+    }
+    if (std::strcmp(type, "chars7") == 0) {
+        chars<7> second{"siedem", nullptr};
+        return step_of(form, chars<7>{"kot", &second});
+    }
+    if (std::strcmp(type, "chars8") == 0) {
+        chars<8> second{"osiem..", nullptr};
+        return step_of(form, chars<8>{"ala", &second});
+    }
+    if (std::strcmp(type, "chars9") == 0) {
+        chars<9> second{"dziewiec", nullptr};
+        return step_of(form, chars<9>{"ola", &second});
+    }
+    if (std::strcmp(type, "chars16") == 0) {
+        chars<16> second{"pietnascie znak", nullptr};
+        return step_of(form, chars<16>{"szesnascie", &second});
+    }
+    if (std::strcmp(type, "const_chars8") == 0) {
+        const_chars8 second{"osiem..", nullptr};
+        return step_of(form, const_chars8{"ala", &second});
+    }
+    if (std::strcmp(type, "pointer") == 0) {
+        text_pointer second{nullptr, nullptr};
+        return step_of(form, text_pointer{ala, &second});
+    }
+    if (std::strcmp(type, "const_pointer") == 0) {
+        const_text_pointer second{"kot", nullptr};
+        return step_of(form, const_text_pointer{"ola", &second});
+    }
+    if (std::strcmp(type, "fixed_pointer") == 0) {
+        fixed_text_pointer second{ala, nullptr};
+        return step_of(form, fixed_text_pointer{ala, &second});
+    }
+    return false;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
     const char* what = argc > 1 ? argv[1] : "elem";
+    if (std::strcmp(what, "text") == 0 && argc > 3) {
+        return text_step(argv[2], argv[3]) ? 0 : 1;
+    }
     if (std::strcmp(what, "elem") == 0) {
         auto* head = new elem_int;
         head->setval(1);
