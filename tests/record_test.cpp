@@ -7,9 +7,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <csignal>
 #include <filesystem>
+#include <iterator>
 #include <string>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -119,6 +123,75 @@ TEST(record, c_keeps_text_double_and_unsigned_values_and_a_second_list)
          R"("value_type":"unsigned long")", R"("value_type":"double")"}) {
         EXPECT_TRUE(has(r.trace, part)) << part << "\n" << r.trace;
     }
+}
+
+// The one record of the step captioned `caption`, as the trace holds it
+// after its id: the type's name and the value.
+std::string record_of_step(const std::string& trace, const std::string& caption)
+{
+    const std::string key = R"("caption":")" + caption + R"(",)";
+    const std::size_t at = trace.find(key);
+    if (at == std::string::npos) {
+        return "no step " + caption;
+    }
+    const std::string line = trace.substr(at, trace.find('\n', at) - at);
+    const std::string type = R"("value_type":")";
+    const std::size_t from = line.find(type);
+    const std::size_t id = line.find(R"("id":)", from);
+    const std::size_t after = line.find(',', id);
+    const std::size_t end = line.find("],", after);
+    if (from == std::string::npos || id == std::string::npos || end == std::string::npos) {
+        return line;
+    }
+    return line.substr(from + type.size(), line.find('"', from + type.size()) - from - type.size()) +
+           line.substr(after, end - after);
+}
+
+// Every type of value that LISTS_TYPE takes, in C and in each form of C++,
+// shown exactly: its name as C spells it (C++'s bool its own), and a value
+// that a reading of another width or signedness would change.
+TEST(record, every_type_of_value_is_named_and_shown_as_it_is)
+{
+    const std::string char_value = std::is_signed_v<char> ? "-1" : "255";
+    struct row {
+        const char* c_name;
+        const char* cpp_name;
+        std::string value;
+    };
+    const row rows[] = {
+        {"char", "char", char_value},
+        {"signed char", "signed char", "-128"},
+        {"unsigned char", "unsigned char", "255"},
+        {"short", "short", "-32768"},
+        {"unsigned short", "unsigned short", "65535"},
+        {"int", "int", "-2147483648"},
+        {"unsigned int", "unsigned int", "4294967295"},
+        {"long", "long", std::to_string(LONG_MIN)},
+        {"unsigned long", "unsigned long", std::to_string(ULONG_MAX)},
+        {"long long", "long long", "-9223372036854775808"},
+        {"unsigned long long", "unsigned long long", "18446744073709551615"},
+        {"_Bool", "bool", "1"},
+        {"float", "float", "0.1"},
+        {"double", "double", "0.1"},
+        {"char *", "char *", R"("ala")"},
+        {"const char *", "const char *", R"("kot")"},
+    };
+    const recorded c = run(C_LISTS, {"types"});
+    const recorded cpp = run(CPP_LISTS, {"types"});
+    EXPECT_TRUE(valid(c.trace));
+    EXPECT_TRUE(valid(cpp.trace));
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.c_name);
+        const auto shown = [&](const char* name) {
+            return std::string(name) + R"(,"value":)" + r.value + R"(,"empty":false,"next":null})";
+        };
+        EXPECT_EQ(record_of_step(c.trace, r.c_name), shown(r.c_name));
+        for (const char* form : {"LISTS_TYPE ", "lists::type "}) {
+            EXPECT_EQ(record_of_step(cpp.trace, form + std::string(r.cpp_name)), shown(r.cpp_name)) << form;
+        }
+    }
+    EXPECT_EQ(lines(c.trace), std::size(rows) + 2) << c.trace;
+    EXPECT_EQ(lines(cpp.trace), 2 * std::size(rows) + 2) << cpp.trace;
 }
 
 // Text values that JSON must escape, and a byte that is no character, come
@@ -271,13 +344,17 @@ TEST(record, a_stop_by_a_signal_ends_the_trace_by_it)
     }
 }
 
+// The program's own handler, set by signal(2) or with SA_SIGINFO.
 TEST(record, the_programs_own_handler_still_runs)
 {
-    const recorded r = run(C_LISTS, {"handler"});
-    EXPECT_EQ(r.result.err, "own handler\n");
-    EXPECT_EQ(r.result.signal, SIGTERM);
-    EXPECT_TRUE(valid(r.trace));
-    EXPECT_TRUE(has(r.trace, R"("signal":15)")) << r.trace;
+    for (const auto& [how, said] : {std::pair{"handler", "own handler\n"}, {"siginfo", "own siginfo handler\n"}}) {
+        SCOPED_TRACE(how);
+        const recorded r = run(C_LISTS, {how});
+        EXPECT_EQ(r.result.err, said);
+        EXPECT_EQ(r.result.signal, SIGTERM);
+        EXPECT_TRUE(valid(r.trace));
+        EXPECT_TRUE(has(r.trace, R"("signal":15)")) << r.trace;
+    }
 }
 
 TEST(record, a_handler_that_calls_exit_leaves_one_end)

@@ -13,12 +13,17 @@
  *   ring      a ring of three records named, then no longer reached
  *   exiting   a SIGTERM handler of its own that calls exit(3), then raises SIGTERM
  *   ignored   ignores SIGPIPE, records a step, then writes to a closed pipe
- *   later F   records a step, sets LISTS_TRACE=F, records another */
+ *   later F   records a step, sets LISTS_TRACE=F, records another
+ *   types     a step for each type of value, captioned by its name, its record
+ *             holding the value that tells the type's reading from another's
+ *   siginfo   installs a SIGTERM handler of its own with SA_SIGINFO after one
+ *             step, then raises SIGTERM */
 #define _POSIX_C_SOURCE 200809L /* setenv */
 
 #include <lists/record.h>
 
 #include <errno.h>
+#include <limits.h>
 #include <signal.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -63,6 +68,58 @@ static struct lists_type count_type(void)
 {
     /* cppcheck-suppress [nullPointer,internalAstError] */
     return LISTS_TYPE(struct count, next, value);
+}
+
+/* A record type of each type of value that LISTS_TYPE takes, and a step of
+ * one record of it holding VALUE, captioned by the type's name. */
+#define VALUE_RECORD(NAME, T)                                                                    \
+    struct NAME {                                                                                \
+        T value;                                                                                 \
+        struct NAME *next;                                                                       \
+    };                                                                                           \
+    static void NAME##_step(T value)                                                             \
+    {                                                                                            \
+        struct NAME one = {value, NULL};                                                         \
+        /* cppcheck-suppress [nullPointer,internalAstError] */                                   \
+        const struct lists_type type = LISTS_TYPE(struct NAME, next, value);                     \
+        lists_step(type, type.name, "head", &one, (char *)NULL);                                 \
+    }
+VALUE_RECORD(of_char, char)
+VALUE_RECORD(of_signed_char, signed char)
+VALUE_RECORD(of_unsigned_char, unsigned char)
+VALUE_RECORD(of_short, short)
+VALUE_RECORD(of_unsigned_short, unsigned short)
+VALUE_RECORD(of_int, int)
+VALUE_RECORD(of_unsigned_int, unsigned int)
+VALUE_RECORD(of_long, long)
+VALUE_RECORD(of_unsigned_long, unsigned long)
+VALUE_RECORD(of_long_long, long long)
+VALUE_RECORD(of_unsigned_long_long, unsigned long long)
+VALUE_RECORD(of_bool, _Bool)
+VALUE_RECORD(of_float, float)
+VALUE_RECORD(of_double, double)
+VALUE_RECORD(of_text, char *)
+VALUE_RECORD(of_const_text, const char *)
+
+static void every_type(void)
+{
+    static char text[] = "ala";
+    of_char_step((char)-1);
+    of_signed_char_step(SCHAR_MIN);
+    of_unsigned_char_step(UCHAR_MAX);
+    of_short_step(SHRT_MIN);
+    of_unsigned_short_step(USHRT_MAX);
+    of_int_step(INT_MIN);
+    of_unsigned_int_step(UINT_MAX);
+    of_long_step(LONG_MIN);
+    of_unsigned_long_step(ULONG_MAX);
+    of_long_long_step(LLONG_MIN);
+    of_unsigned_long_long_step(ULLONG_MAX);
+    of_bool_step(1);
+    of_float_step(0.1F);
+    of_double_step(0.1);
+    of_text_step(text);
+    of_const_text_step("kot");
 }
 
 static struct node *push(struct node *head, int value)
@@ -118,6 +175,14 @@ static void own_handler(int signal)
     (void)signal;
     handled = 1;
     static const char said[] = "own handler\n";
+    (void)!write(2, said, sizeof said - 1);
+}
+
+static void own_siginfo_handler(int signal, siginfo_t *info, void *context)
+{
+    (void)context;
+    handled = signal == SIGTERM && info != NULL;
+    static const char said[] = "own siginfo handler\n";
     (void)!write(2, said, sizeof said - 1);
 }
 
@@ -199,6 +264,23 @@ int main(int argc, char **argv)
         lists_step(node_type(), "Dwa", "head", head, (char *)NULL);
         raise(SIGTERM);
         return handled ? 5 : 6;
+    }
+    if (strcmp(what, "siginfo") == 0) {
+        struct node *head = push(NULL, 1);
+        lists_step(node_type(), "Jeden", "head", head, (char *)NULL);
+        struct sigaction own;
+        memset(&own, 0, sizeof own);
+        own.sa_sigaction = own_siginfo_handler;
+        own.sa_flags = SA_SIGINFO;
+        sigemptyset(&own.sa_mask);
+        sigaction(SIGTERM, &own, NULL);
+        lists_step(node_type(), "Dwa", "head", head, (char *)NULL);
+        raise(SIGTERM);
+        return handled ? 5 : 6;
+    }
+    if (strcmp(what, "types") == 0) {
+        every_type();
+        return 0;
     }
     if (strcmp(what, "names") == 0) {
         struct node last = {64, NULL};

@@ -2,15 +2,19 @@
 // forms of lists/record.h: the delivered classes by their accessors, a class
 // of its own by pointers to members and to accessors. What it does is
 // chosen by its first argument: elem, wenzel, members, macro (LISTS_TYPE in
-// C++), mixed (a name of class elem before one of class elem_int).
+// C++), mixed (a name of class elem before one of class elem_int), types
+// (a step for each type of value, by LISTS_TYPE and by lists::type, each
+// captioned by the form and the type's name).
 #include "elem.h"
 #include "elem_int.h"
 #include "wenzel.h"
 
 #include <lists/record.h>
 
+#include <climits>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -29,6 +33,42 @@ private:
     float value_;
     const item* next_;
 };
+
+template <class T> struct of {
+    T value;
+    of* next;
+};
+
+// One record holding `value`, recorded by each form that takes its type.
+template <class T> void typed(T value)
+{
+    of<T> one{value, nullptr};
+    const lists_type t = LISTS_TYPE(of<T>, next, value);
+    lists_step(t, (std::string("LISTS_TYPE ") + t.name).c_str(), "head", &one, static_cast<char*>(nullptr));
+    lists::step(lists::type(&of<T>::next, &of<T>::value), (std::string("lists::type ") + t.name).c_str(),
+                {{"head", &one}});
+}
+
+void every_type()
+{
+    static char text[] = "ala";
+    typed(static_cast<char>(-1));
+    typed(static_cast<signed char>(SCHAR_MIN));
+    typed(static_cast<unsigned char>(UCHAR_MAX));
+    typed(static_cast<short>(SHRT_MIN));
+    typed(static_cast<unsigned short>(USHRT_MAX));
+    typed(INT_MIN);
+    typed(UINT_MAX);
+    typed(LONG_MIN);
+    typed(ULONG_MAX);
+    typed(LLONG_MIN);
+    typed(ULLONG_MAX);
+    typed(true);
+    typed(0.1F);
+    typed(0.1);
+    typed(static_cast<char*>(text));
+    typed(static_cast<const char*>("kot"));
+}
 
 }  // namespace
 
@@ -64,6 +104,10 @@ int main(int argc, char** argv)
         root.set_val(1);
         const wenzel empty;
         lists::step("Po set_val", {{"root", &root}, {"empty", &empty}});
+        return 0;
+    }
+    if (std::strcmp(what, "types") == 0) {
+        every_type();
         return 0;
     }
     node b{7, nullptr};
