@@ -263,13 +263,29 @@ TEST(record, cpp_form_reads_the_records_as_the_first_name_that_holds_a_value)
         << r.trace;
 }
 
+// 64 names, the last at a record, by lists_step in C and by each form of
+// lists::step in C++.
 TEST(record, a_step_takes_64_names)
 {
-    const recorded r = run(C_LISTS, {"names"}, {"LISTS_DRAW=1"});
-    EXPECT_EQ(r.result.exit_code, 0);
-    EXPECT_TRUE(valid(r.trace));
-    EXPECT_TRUE(has(r.trace, R"({"name":"h7","id":null},{"name":"last","id":1}],)")) << r.trace;
-    EXPECT_TRUE(has(r.result.err, "Wiele nazw:\nlast\n+----+------+\n| 64 | NULL |\n")) << r.result.err;
+    struct row {
+        const char* program;
+        std::vector<std::string> steps;  // the caption and the id of the last name, step by step
+    };
+    for (const row& c :
+         {row{C_LISTS, {"Wiele nazw", "1"}}, row{CPP_LISTS, {"Wiele nazw", "1", "Wiele nazw typu", "2"}}}) {
+        SCOPED_TRACE(c.program);
+        const recorded r = run(c.program, {"names"}, {"LISTS_DRAW=1"});
+        EXPECT_EQ(r.result.exit_code, 0);
+        EXPECT_TRUE(valid(r.trace));
+        EXPECT_EQ(lines(r.trace), c.steps.size() / 2 + 2) << r.trace;
+        for (std::size_t i = 0; i < c.steps.size(); i += 2) {
+            EXPECT_TRUE(has(r.trace, R"("caption":")" + c.steps[i] + R"(","names":[{"name":"a1","id":null},)"))
+                << r.trace;
+            EXPECT_TRUE(has(r.trace, R"({"name":"h7","id":null},{"name":"last","id":)" + c.steps[i + 1] + "}],"))
+                << r.trace;
+            EXPECT_TRUE(has(r.result.err, c.steps[i] + ":\nlast\n+----+------+\n| 64 | NULL |\n")) << r.result.err;
+        }
+    }
 }
 
 TEST(record, shows_a_ring_that_no_name_reaches_as_unreachable)

@@ -4,7 +4,8 @@
 // chosen by its first argument: elem, wenzel, members, macro (LISTS_TYPE in
 // C++), mixed (a name of class elem before one of class elem_int), types
 // (a step for each type of value, by LISTS_TYPE and by lists::type, each
-// captioned by the form and the type's name).
+// captioned by the form and the type's name), names (a step of 64 names by
+// each form, 63 NULL and the last at a record).
 #include "elem.h"
 #include "elem_int.h"
 #include "wenzel.h"
@@ -70,6 +71,31 @@ void every_type()
     typed(static_cast<const char*>("kot"));
 }
 
+// Eight names, all NULL, called PREFIX1 to PREFIX8.
+// NOLINTNEXTLINE(cppcoreguidelines-macro-usage): a list of names, written once
+#define NULLS8(prefix)                                                                                                 \
+    {prefix "1", nullptr}, {prefix "2", nullptr}, {prefix "3", nullptr}, {prefix "4", nullptr}, {prefix "5", nullptr}, \
+        {prefix "6", nullptr}, {prefix "7", nullptr},                                                                  \
+    {                                                                                                                  \
+        prefix "8", nullptr                                                                                            \
+    }
+// NOLINTNEXTLINE(cppcoreguidelines-macro-usage): the 63 names before the last
+#define NULLS63                                                                                                        \
+    NULLS8("a"), NULLS8("b"), NULLS8("c"), NULLS8("d"), NULLS8("e"), NULLS8("f"), NULLS8("g"), {"h1", nullptr},        \
+        {"h2", nullptr}, {"h3", nullptr}, {"h4", nullptr}, {"h5", nullptr}, {"h6", nullptr},                           \
+    {                                                                                                                  \
+        "h7", nullptr                                                                                                  \
+    }
+
+void many_names()
+{
+    elem_int last;
+    last.setval(64);
+    lists::step("Wiele nazw", {NULLS63, {"last", &last}});
+    const node other{64, nullptr};
+    lists::step(lists::type(&node::next, &node::value), "Wiele nazw typu", {NULLS63, {"last", &other}});
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -104,6 +130,10 @@ int main(int argc, char** argv)
         root.set_val(1);
         const wenzel empty;
         lists::step("Po set_val", {{"root", &root}, {"empty", &empty}});
+        return 0;
+    }
+    if (std::strcmp(what, "names") == 0) {
+        many_names();
         return 0;
     }
     if (std::strcmp(what, "types") == 0) {
