@@ -75,6 +75,28 @@ std::string freeing_both(const std::string& t, const char* order)
         R"(,{"id":3,"value":20,"empty":false,"next":null,"reachable":true}],"freed":1,)", R"(],"freed":2,)");
 }
 
+// The reference with what standard output received in step 3 replaced.
+std::string step_3_printing(const std::string& t, const std::string& out)
+{
+    return replaced(t, R"("stdout":"0\n10\n20\n")", R"("stdout":")" + out + R"(")");
+}
+
+// The text `part` `n` times.
+std::string times(std::size_t n, const std::string& part)
+{
+    std::string all;
+    for (std::size_t i = 0; i < n; ++i) {
+        all += part;
+    }
+    return all;
+}
+
+// The reference without the streams of its end.
+std::string without_streams_at_the_end(const std::string& t)
+{
+    return replaced(t, R"(,"stdout":"0\n20\n","stderr":""})", "}");
+}
+
 // Record 2 of step 2 holding 0, marked empty or not.
 std::string holding_zero(const std::string& t, bool empty)
 {
@@ -251,6 +273,36 @@ const std::vector<planted> planted_cases = {
      {},
      1,
      R"(na koncu standardowe wyjscie rozni sie od znaku 3: powinno byc "0\n20\n", jest "0\n10\n")"},
+    // A stream is said from its first character that differs, counted in
+    // characters, and quoted from a little before it to a little after it,
+    // cut at whole characters.
+    {{"stream_after_letters"},
+     [](const std::string& t) { return step_3_printing(t, "\u0105\u0119b"); },
+     {},
+     1,
+     R"(w kroku 3 standardowe wyjscie rozni sie od znaku 3: powinno byc "\u0105\u0119a", jest "\u0105\u0119b")",
+     [](const std::string& t) { return step_3_printing(t, "\u0105\u0119a"); }},
+    {{"stream_inside_a_letter"},
+     [](const std::string& t) { return step_3_printing(t, "\u0105\u0107"); },
+     {},
+     1,
+     R"(w kroku 3 standardowe wyjscie rozni sie od znaku 2: powinno byc "\u0105\u0105", jest "\u0105\u0107")",
+     [](const std::string& t) { return step_3_printing(t, "\u0105\u0105"); }},
+    {{"long_stream_of_letters"},
+     [](const std::string& t) { return step_3_printing(t, times(30, "\u20ac") + "bc" + times(20, "\u20ac")); },
+     {},
+     1,
+     "w kroku 3 standardowe wyjscie rozni sie od znaku 31: powinno byc ...\"" + times(7, "\\u20ac") + "ac" +
+         times(13, "\\u20ac") + "\"..., jest ...\"" + times(7, "\\u20ac") + "bc" + times(13, "\\u20ac") + "\"...",
+     [](const std::string& t) { return step_3_printing(t, times(30, "\u20ac") + "ac" + times(20, "\u20ac")); }},
+    // The streams are compared where both traces hold them.
+    {{"streams_that_only_the_expected_holds"}, without_streams_at_the_end, {}, 0, "przebiegi sa zgodne"},
+    {{"streams_that_only_the_got_holds"},
+     [](const std::string& t) { return t; },
+     {},
+     0,
+     "przebiegi sa zgodne",
+     without_streams_at_the_end},
     {{"streams_ignored"},
      [](const std::string& t) {
          return replaced(t, R"("stdout":"0\n20\n","stderr":"")", R"("stdout":"0\n10\n","stderr":"blad\n")");
