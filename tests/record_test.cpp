@@ -254,6 +254,18 @@ TEST(record, cpp_forms_read_the_delivered_classes_and_any_class)
         << c.trace;
 }
 
+// A name that is a null pointer, which the C++ forms let through (in C it
+// ends the names), is recorded as no name, beside the others.
+TEST(record, cpp_forms_record_a_null_name_as_none)
+{
+    const recorded r = run(CPP_LISTS, {"unnamed"});
+    EXPECT_EQ(r.result.exit_code, 0);
+    EXPECT_TRUE(valid(r.trace));
+    EXPECT_TRUE(has(r.trace, R"("caption":"Bez nazwy","names":[{"name":"","id":1},{"name":"p","id":1}],)")) << r.trace;
+    EXPECT_TRUE(has(r.trace, R"("caption":"Bez nazwy typu","names":[{"name":"q","id":2},{"name":"","id":2}],)"))
+        << r.trace;
+}
+
 TEST(record, cpp_form_reads_the_records_as_the_first_name_that_holds_a_value)
 {
     const recorded r = run(CPP_LISTS, {"mixed"});

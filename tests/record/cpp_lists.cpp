@@ -5,7 +5,8 @@
 // C++), mixed (a name of class elem before one of class elem_int), types
 // (a step for each type of value, by LISTS_TYPE and by lists::type, each
 // captioned by the form and the type's name), names (a step of 64 names by
-// each form, 63 NULL and the last at a record).
+// each form, 63 NULL and the last at a record), unnamed (a name that is a
+// null pointer, by each form).
 #include "elem.h"
 #include "elem_int.h"
 #include "wenzel.h"
@@ -130,6 +131,14 @@ int main(int argc, char** argv)
         root.set_val(1);
         const wenzel empty;
         lists::step("Po set_val", {{"root", &root}, {"empty", &empty}});
+        return 0;
+    }
+    if (std::strcmp(what, "unnamed") == 0) {
+        elem_int one;
+        one.setval(1);
+        lists::step("Bez nazwy", {{nullptr, &one}, {"p", &one}});
+        const node other{2, nullptr};
+        lists::step(lists::type(&node::next, &node::value), "Bez nazwy typu", {{"q", &other}, {nullptr, &other}});
         return 0;
     }
     if (std::strcmp(what, "names") == 0) {
