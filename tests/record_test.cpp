@@ -11,6 +11,7 @@
 #include <csignal>
 #include <filesystem>
 #include <iterator>
+#include <sstream>
 #include <string>
 #include <type_traits>
 #include <utility>
@@ -214,6 +215,41 @@ TEST(record, c_keeps_text_values_that_json_escapes)
     const run_result values = run_program("/usr/bin/python3", options);
     EXPECT_EQ(values.err, "");
     EXPECT_EQ(values.out, "'\"cytat\" i \\\\ oraz\\nnowy wiersz'\n'bajt \\ufffd, nie znak'\n");
+}
+
+// LISTS_DRAW fits its pictures to standard error, where it draws them: the
+// terminal's width, or COLUMNS when it is no terminal, whatever standard
+// output is.
+TEST(record, draws_within_the_width_of_standard_error)
+{
+    struct row {
+        const char* what;
+        bool stderr_on_terminal;
+        bool stdout_on_terminal;
+        const char* columns;
+        std::size_t widest;  // the widest edge of boxes drawn: one box a row in 20 columns
+    };
+    for (const row& c : {row{"a terminal of 20 columns", true, false, "COLUMNS=200", 15},
+                         row{"a file, COLUMNS=20", false, true, "COLUMNS=20", 15},
+                         row{"a file, COLUMNS=200", false, true, "COLUMNS=200", 36}}) {
+        SCOPED_TRACE(c.what);
+        run_options options;
+        options.args = {"reverse"};
+        options.env = {"LC_ALL=C", "LISTS_DRAW=1", c.columns};
+        options.stderr_on_terminal = c.stderr_on_terminal;
+        options.stdout_on_terminal = c.stdout_on_terminal;
+        options.terminal_columns = c.stderr_on_terminal ? 20 : 200;
+        const run_result r = run_program(C_LISTS, options);
+        EXPECT_EQ(r.exit_code, 0);
+        std::size_t widest = 0;
+        std::istringstream drawn(r.err);
+        for (std::string line; std::getline(drawn, line);) {
+            if (line.find("+---") != std::string::npos) {
+                widest = std::max(widest, line.size() - (line.back() == '\r' ? 1 : 0));
+            }
+        }
+        EXPECT_EQ(widest, c.widest) << r.err;
+    }
 }
 
 TEST(record, shows_a_cycle_and_follows_it_no_further)
