@@ -135,7 +135,7 @@ std::string record_of_step(const std::string& trace, const std::string& caption)
     if (at == std::string::npos) {
         return "no step " + caption;
     }
-    const std::string line = trace.substr(at, trace.find('\n', at) - at);
+    std::string line = trace.substr(at, trace.find('\n', at) - at);
     const std::string type = R"("value_type":")";
     const std::size_t from = line.find(type);
     const std::size_t id = line.find(R"("id":)", from);

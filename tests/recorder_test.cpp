@@ -121,8 +121,8 @@ TEST(recorder, gives_ids_in_the_order_said_allocated_and_ends_a_record_without_f
 }
 
 struct word {
-    const char* value;
-    word* next;
+    const char* value;  // cppcheck-suppress unusedStructMember ; read through words
+    word* next;         // cppcheck-suppress unusedStructMember
 };
 
 const record::shape words{
