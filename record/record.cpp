@@ -126,8 +126,8 @@ struct by_offsets {
             into.floating_value = into.single ? static_cast<double>(loaded<float>(at)) : loaded<double>(at);
             break;
         case LISTS_TEXT:
-            // A pointer, or a char array of another size than a pointer's.
-            if (size == sizeof(const char*)) {
+            // A pointer (of size 0: lists/record.h), or a char array of its size.
+            if (size == 0) {
                 into.text_value = loaded<const char*>(at);
             } else {
                 into.text_value = at;

@@ -158,8 +158,13 @@ TEST(record, every_type_of_value_is_named_and_shown_as_it_is)
         const char* c_name;
         const char* cpp_name;
         std::string value;
+        const char* caption = nullptr;     // when it is not the type's name
+        const char* by_members = nullptr;  // the type's name by lists::type, when not cpp_name
     };
     const row rows[] = {
+        // A char array holds its text, whatever its size.
+        {"char *", "char *", R"("abcdefg")", "char [8]", "const char *"},
+        {"char *", "char *", R"("ala")", "char [4]", "const char *"},
         {"char", "char", char_value},
         {"signed char", "signed char", "-128"},
         {"unsigned char", "unsigned char", "255"},
@@ -182,14 +187,16 @@ TEST(record, every_type_of_value_is_named_and_shown_as_it_is)
     EXPECT_TRUE(valid(c.trace));
     EXPECT_TRUE(valid(cpp.trace));
     for (const row& r : rows) {
-        SCOPED_TRACE(r.c_name);
+        const std::string caption = r.caption != nullptr ? r.caption : r.c_name;
+        SCOPED_TRACE(caption);
         const auto shown = [&](const char* name) {
             return std::string(name) + R"(,"value":)" + r.value + R"(,"empty":false,"next":null})";
         };
-        EXPECT_EQ(record_of_step(c.trace, r.c_name), shown(r.c_name));
-        for (const char* form : {"LISTS_TYPE ", "lists::type "}) {
-            EXPECT_EQ(record_of_step(cpp.trace, form + std::string(r.cpp_name)), shown(r.cpp_name)) << form;
-        }
+        EXPECT_EQ(record_of_step(c.trace, caption), shown(r.c_name));
+        const std::string cpp_caption = r.caption != nullptr ? r.caption : r.cpp_name;
+        EXPECT_EQ(record_of_step(cpp.trace, "LISTS_TYPE " + cpp_caption), shown(r.cpp_name));
+        EXPECT_EQ(record_of_step(cpp.trace, "lists::type " + cpp_caption),
+                  shown(r.by_members != nullptr ? r.by_members : r.cpp_name));
     }
     EXPECT_EQ(lines(c.trace), std::size(rows) + 2) << c.trace;
     EXPECT_EQ(lines(cpp.trace), 2 * std::size(rows) + 2) << cpp.trace;

@@ -45,7 +45,7 @@ struct lists_type {
     size_t link;      /* offsetof the link member, a pointer to the record type */
     size_t value;     /* offsetof the value member */
     int kind;         /* enum lists_value_kind */
-    size_t size;      /* sizeof the value member (of a char array: its size; of a pointer: the pointer's) */
+    size_t size;      /* sizeof the value member (of a char array: its size; of a char * or const char *: 0) */
     const char *name; /* the type of the value as C spells it: "int", "unsigned long", "double", "char *" */
 };
 
@@ -73,9 +73,13 @@ void lists_freed(const void *record);
 #define LISTS_TYPE(TYPE, LINK, VALUE)                                                                          \
     ((struct lists_type){offsetof(TYPE, LINK) + 0 * sizeof(char[_Generic(((TYPE *)0)->LINK, TYPE *: 1)]),      \
                          offsetof(TYPE, VALUE), LISTS_KIND_OF_(((TYPE *)0)->VALUE),                             \
-                         sizeof(((TYPE *)0)->VALUE), LISTS_NAME_OF_(((TYPE *)0)->VALUE)})
+                         LISTS_SIZE_OF_(((TYPE *)0)->VALUE), LISTS_NAME_OF_(((TYPE *)0)->VALUE)})
 
-/* Not for use of their own: the kind and the name of a value's type. */
+/* Not for use of their own: the size, the kind and the name of a value's
+ * type; the size of a text pointer is 0, so that a char array of any size,
+ * that of a pointer included, is told from it. */
+#define LISTS_SIZE_OF_(X)                                                                                      \
+    _Generic(&(X), char **: 0, const char **: 0, char *const *: 0, const char *const *: 0, default: sizeof(X))
 #define LISTS_KIND_OF_(X)                                                                                      \
     _Generic((X), char: ((char)-1 < 0 ? LISTS_SIGNED : LISTS_UNSIGNED), signed char: LISTS_SIGNED,              \
              short: LISTS_SIGNED, int: LISTS_SIGNED, long: LISTS_SIGNED, long long: LISTS_SIGNED,               \
@@ -207,7 +211,8 @@ template <class V> constexpr const char* name_of()
 template <class Type, class Link, class Value> constexpr lists_type describe(size_t link, size_t value)
 {
     static_assert(std::is_same_v<std::remove_cv_t<Link>, Type*>, "lists: LINK must be a pointer to the record type");
-    return lists_type{link, value, kind_of<Value>(), sizeof(Value), name_of<Value>()};
+    // A text pointer has the size 0, a char array its own (as in C).
+    return lists_type{link, value, kind_of<Value>(), std::is_pointer_v<Value> ? 0 : sizeof(Value), name_of<Value>()};
 }
 
 // A value into a reading, by its kind.

@@ -101,8 +101,24 @@ VALUE_RECORD(of_double, double)
 VALUE_RECORD(of_text, char *)
 VALUE_RECORD(of_const_text, const char *)
 
+/* Text in char arrays: one of the size of a pointer, one shorter. */
+struct of_array8 {
+    char value[8];          /* cppcheck-suppress unusedStructMember ; read through LISTS_TYPE */
+    struct of_array8 *next; /* cppcheck-suppress unusedStructMember */
+};
+struct of_array4 {
+    char value[4];          /* cppcheck-suppress unusedStructMember ; read through LISTS_TYPE */
+    struct of_array4 *next; /* cppcheck-suppress unusedStructMember */
+};
+
 static void every_type(void)
 {
+    struct of_array8 a8 = {"abcdefg", NULL};
+    /* cppcheck-suppress [nullPointer,internalAstError] */
+    lists_step(LISTS_TYPE(struct of_array8, next, value), "char [8]", "head", &a8, (char *)NULL);
+    struct of_array4 a4 = {"ala", NULL};
+    /* cppcheck-suppress [nullPointer,internalAstError] */
+    lists_step(LISTS_TYPE(struct of_array4, next, value), "char [4]", "head", &a4, (char *)NULL);
     static char text[] = "ala";
     of_char_step((char)-1);
     of_signed_char_step(SCHAR_MIN);

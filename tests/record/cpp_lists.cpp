@@ -51,8 +51,26 @@ template <class T> void typed(T value)
                 {{"head", &one}});
 }
 
+// Text in char arrays: one of the size of a pointer, one shorter.
+template <std::size_t N> struct of_array {
+    char value[N];
+    of_array* next;
+};
+
+template <std::size_t N> void typed_array(const char (&text)[N], const char* type)
+{
+    of_array<N> one{};
+    std::memcpy(one.value, text, N);
+    lists_step(LISTS_TYPE(of_array<N>, next, value), (std::string("LISTS_TYPE ") + type).c_str(), "head", &one,
+               static_cast<char*>(nullptr));
+    lists::step(lists::type(&of_array<N>::next, &of_array<N>::value), (std::string("lists::type ") + type).c_str(),
+                {{"head", &one}});
+}
+
 void every_type()
 {
+    typed_array("abcdefg", "char [8]");
+    typed_array("ala", "char [4]");
     static char text[] = "ala";
     typed(static_cast<char>(-1));
     typed(static_cast<signed char>(SCHAR_MIN));
