@@ -102,7 +102,9 @@ def problems(schema, lines, args):
     ids = [record["id"] for record in end.get("allocated", [])]
     if ids != sorted(set(ids)):
         yield "the account at exit is not in the order of the ids: %s" % ids
-    if freed & set(ids) or len(freed) != end.get("freed"):
+    # Records may be freed after the last step too: the account counts them,
+    # and no fewer than the steps said.
+    if freed & set(ids) or not isinstance(end.get("freed"), int) or len(freed) > end.get("freed"):
         yield "the account at exit says %s freed, the steps %s" % (end.get("freed"), sorted(freed))
     for name, path in (("stdout", args.stdout), ("stderr", args.stderr)):
         if path is not None:
