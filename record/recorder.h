@@ -227,9 +227,9 @@ public:
         }
         // The records freed during the run: those of the steps, and those
         // said freed since the last one (unless a step is adding them now).
-        const long freed = freed_total_ + (busy_ ? 0 : static_cast<long>(freed_now_.size()));
-        const ::record::end e{how,   status,   signal,  number_, {end_records_.data(), n}, end_reachable_.data(),
-                              freed, complete, received};
+        const long released = freed_total_ + (busy_ ? 0 : static_cast<long>(freed_now_.size()));
+        const ::record::end e{how,      status,   signal,  number_, {end_records_.data(), n}, end_reachable_.data(),
+                              released, complete, received};
         to.end(e);
     }
 

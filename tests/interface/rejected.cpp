@@ -18,6 +18,7 @@ struct record_of_a_pair {
     int plain;
     record_of_a_pair* next;
     int* other;
+    void* untyped;
 };
 
 // Values of the character types that are no integers of the library's,
@@ -103,6 +104,8 @@ void uses(wenzel& node, wenzel& other, elem_int* e)
 #elif defined(REJECTED_record_link_of_another_type)
     // The link must point to the record type.
     CASE((void)LISTS_TYPE(record_of_a_pair, next, plain), (void)LISTS_TYPE(record_of_a_pair, other, plain));
+#elif defined(REJECTED_record_link_of_no_type)
+    CASE((void)LISTS_TYPE(record_of_a_pair, next, plain), (void)LISTS_TYPE(record_of_a_pair, untyped, plain));
 #endif
     (void)node;
     (void)other;
