@@ -188,6 +188,16 @@ INSTANTIATE_TEST_SUITE_P(
         // A locale that the C library does not have counts as its name says.
         encoding_case{{"unknown_utf8_locale_terminal"}, {"LC_ALL=xx_XX.UTF-8"}, true, "utf8"},
         encoding_case{{"unknown_locale_terminal"}, {"LC_ALL=xx_XX"}, true, "ascii"},
+        // Its codeset is read between "." and "@", case and punctuation
+        // aside, and a name set empty counts as unset.
+        encoding_case{{"unknown_utf8_locale_with_a_modifier_terminal"}, {"LC_ALL=xx_XX.UTF-8@euro"}, true, "utf8"},
+        encoding_case{
+            {"unknown_latin2_locale_with_a_modifier_terminal"}, {"LC_ALL=xx_XX.iso88592@latin"}, true, "latin2"},
+        encoding_case{{"unknown_locale_spelled_utf8_terminal"}, {"LC_ALL=xx_XX.utf8"}, true, "utf8"},
+        encoding_case{{"unknown_locale_by_lang_under_an_empty_lc_all_terminal"},
+                      {"LC_ALL=", "LC_CTYPE", "LANG=xx_XX.UTF-8@euro"},
+                      true,
+                      "utf8"},
         // A lookup that cannot get memory goes by the name alone.
         encoding_case{{"utf8_terminal_without_memory_for_the_lookup"}, {"LD_PRELOAD", "LC_ALL=C.UTF-8"}, true, "utf8"},
         encoding_case{{"c_terminal_without_memory_for_the_lookup"}, {"LD_PRELOAD", "LC_ALL=C"}, true, "ascii"},

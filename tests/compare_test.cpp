@@ -82,7 +82,50 @@ struct planted : named_case {
     std::vector<std::string> args;  // before the two files
     int exit_code;
     std::string message;  // the first line of standard output
+    // The expected trace, from the reference.
+    std::function<std::string(const std::string&)> expected = [](const std::string& t) { return t; };
 };
+
+// Step 4 of the reference freeing 10 and 20, in this order of their ids.
+std::string freeing_both(const std::string& t, const char* order)
+{
+    return replaced(
+        replaced(t,
+                 R"({"id":1,"value":0,"empty":false,"next":3},{"id":3,"value":20,"empty":false,"next":null}],)"
+                 R"("cycles":[],"unreachable":[],"freed":[2])",
+                 R"({"id":1,"value":0,"empty":false,"next":null}],"cycles":[],"unreachable":[],"freed":)" +
+                     std::string(order)),
+        R"(,{"id":3,"value":20,"empty":false,"next":null,"reachable":true}],"freed":1,)", R"(],"freed":2,)");
+}
+
+// The reference with what standard output received in step 3 replaced.
+std::string step_3_printing(const std::string& t, const std::string& out)
+{
+    return replaced(t, R"("stdout":"0\n10\n20\n")", R"("stdout":")" + out + R"(")");
+}
+
+// The text `part` `n` times.
+std::string times(std::size_t n, const std::string& part)
+{
+    std::string all;
+    for (std::size_t i = 0; i < n; ++i) {
+        all += part;
+    }
+    return all;
+}
+
+// The reference without the streams of its end.
+std::string without_streams_at_the_end(const std::string& t)
+{
+    return replaced(t, R"(,"stdout":"0\n20\n","stderr":""})", "}");
+}
+
+// Record 2 of step 2 holding 0, marked empty or not.
+std::string holding_zero(const std::string& t, bool empty)
+{
+    return replaced(t, R"({"id":2,"value":10,"empty":false,"next":null})",
+                    std::string(R"({"id":2,"value":0,"empty":)") + (empty ? "true" : "false") + R"(,"next":null})");
+}
 
 const std::vector<planted> planted_cases = {
     {{"wrong_insertion"},
@@ -253,11 +296,88 @@ const std::vector<planted> planted_cases = {
      {},
      1,
      said("stream_differs", said("at_the_end"), said("stdout_name"), 3, R"("0\n20\n")", R"("0\n10\n")")},
+    // A stream is said from its first character that differs, counted in
+    // characters, and quoted from a little before it to a little after it,
+    // cut at whole characters.
+    {{"stream_after_letters"},
+     [](const std::string& t) { return step_3_printing(t, "\u0105\u0119b"); },
+     {},
+     1,
+     R"(w kroku 3 standardowe wyjscie rozni sie od znaku 3: powinno byc "\u0105\u0119a", jest "\u0105\u0119b")",
+     [](const std::string& t) { return step_3_printing(t, "\u0105\u0119a"); }},
+    {{"stream_inside_a_letter"},
+     [](const std::string& t) { return step_3_printing(t, "\u0105\u0107"); },
+     {},
+     1,
+     R"(w kroku 3 standardowe wyjscie rozni sie od znaku 2: powinno byc "\u0105\u0105", jest "\u0105\u0107")",
+     [](const std::string& t) { return step_3_printing(t, "\u0105\u0105"); }},
+    {{"long_stream_of_letters"},
+     [](const std::string& t) { return step_3_printing(t, times(30, "\u20ac") + "bc" + times(20, "\u20ac")); },
+     {},
+     1,
+     "w kroku 3 standardowe wyjscie rozni sie od znaku 31: powinno byc ...\"" + times(7, "\\u20ac") + "ac" +
+         times(13, "\\u20ac") + "\"..., jest ...\"" + times(7, "\\u20ac") + "bc" + times(13, "\\u20ac") + "\"...",
+     [](const std::string& t) { return step_3_printing(t, times(30, "\u20ac") + "ac" + times(20, "\u20ac")); }},
+    // The streams are compared where both traces hold them.
+    {{"streams_that_only_the_expected_holds"}, without_streams_at_the_end, {}, 0, "przebiegi sa zgodne"},
+    {{"streams_that_only_the_got_holds"},
+     [](const std::string& t) { return t; },
+     {},
+     0,
+     "przebiegi sa zgodne",
+     without_streams_at_the_end},
     {{"streams_ignored"},
      [](const std::string& t) {
          return replaced(t, R"("stdout":"0\n20\n","stderr":"")", R"("stdout":"0\n10\n","stderr":"blad\n")");
      },
      {"--ignore=streams"},
+     0,
+     agreement()},
+    {{"freed_in_another_order"},
+     [](const std::string& t) { return freeing_both(t, "[3,2]"); },
+     {},
+     0,
+     agreement(),
+     [](const std::string& t) { return freeing_both(t, "[2,3]"); }},
+    {{"freed_one_for_another"},
+     [](const std::string& t) { return freeing_both(t, "[2,2]"); },
+     {},
+     1,
+     "w kroku 4 zwolnione rekordy powinny byc: 10, 20, sa: 10, 10",
+     [](const std::string& t) { return freeing_both(t, "[2,3]"); }},
+    {{"an_empty_record"},
+     [](const std::string& t) { return holding_zero(t, true); },
+     {},
+     1,
+     "w kroku 2 lista powinna byc 0 -> 10, jest 0 -> pusty"},
+    {{"an_empty_record_against_a_zero"},
+     [](const std::string& t) { return holding_zero(t, false); },
+     {},
+     1,
+     "w kroku 2 lista powinna byc 0 -> pusty, jest 0 -> 0",
+     [](const std::string& t) { return holding_zero(t, true); }},
+    {{"left_allocated_unreached"},
+     [](const std::string& t) {
+         return replaced(t, R"({"id":3,"value":20,"empty":false,"next":null,"reachable":true})",
+                         R"({"id":3,"value":20,"empty":false,"next":null,"reachable":false})");
+     },
+     {},
+     1,
+     "na koncu przydzielone powinny zostac: 0, 20, sa: 0, 20 (nieosiagalny)"},
+    {{"ignore_given_twice"},
+     [](const std::string& t) {
+         return replaced(replaced(t, "Po dolaczeniu 10", "Po dodaniu 10"), R"("stdout":"0\n20\n")",
+                         R"("stdout":"0\n10\n")");
+     },
+     {"--ignore=captions", "--ignore=streams"},
+     0,
+     agreement()},
+    {{"ignore_given_twice_the_other_way"},
+     [](const std::string& t) {
+         return replaced(replaced(t, "Po dolaczeniu 10", "Po dodaniu 10"), R"("stdout":"0\n20\n")",
+                         R"("stdout":"0\n10\n")");
+     },
+     {"--ignore=streams", "--ignore=captions"},
      0,
      agreement()},
     {{"everything_ignored_in_one_list"},
@@ -276,10 +396,12 @@ TEST_P(compare_planted, says_the_first_difference)
 {
     const planted& c = GetParam();
     const scratch_dir dir;
+    const std::string expected = dir.file("expected.jsonl");
     const std::string got = dir.file("got.jsonl");
+    write_file(expected, c.expected(read_file(reference)));
     write_file(got, c.plant(read_file(reference)));
     std::vector<std::string> args = c.args;
-    args.insert(args.end(), {reference, got});
+    args.insert(args.end(), {expected, got});
     const run_result r = compared(args);
     EXPECT_EQ(r.out.substr(0, r.out.find('\n')), c.message) << r.out;
     EXPECT_EQ(r.err, "");

@@ -23,6 +23,7 @@ struct example : named_case {
     int signal;                         // the signal that ends it, 0 when it exits with 0
     std::vector<std::string> captions;  // of its steps, in order
     std::vector<std::string> pictured;  // texts that its pictures show, in order
+    std::string account;                // the end of its trace: what is still allocated, how many freed
 };
 
 const std::vector<example> examples = {
@@ -32,14 +33,17 @@ const std::vector<example> examples = {
      "3\n2\n1\n",
      0,
      {"Przed odwróceniem", "Po przepięciu węzła", "Po przepięciu węzła", "Po przepięciu węzła", "Po odwróceniu"},
-     {"head", "prev", "cur, next", "prev", "cur, next", "prev", "cur = NULL", "next = NULL", "head"}},
+     {"head", "prev", "cur, next", "prev", "cur, next", "prev", "cur = NULL", "next = NULL", "head"},
+     // Its records are freed after its last step, and counted.
+     R"("allocated":[],"freed":3})"},
     {{"insert_after"},
      INSERT_AFTER,
      "insert_after",
      "10\n20\n25\n30\n",
      0,
      {"Po zbudowaniu listy", "Znalazłem p", "Nowy element e", "Po wstawieniu"},
-     {"head", "head", "p", "head", "p", "e", "head", "p"}},
+     {"head", "head", "p", "head", "p", "e", "head", "p"},
+     R"("allocated":[],"freed":4})"},
     {{"crash"},
      CRASH,
      "crash",
@@ -47,7 +51,10 @@ const std::vector<example> examples = {
      SIGSEGV,
      {"Po zbudowaniu listy", "Szukam 40: czy jest w węźle p?", "Szukam 40: czy jest w węźle p?",
       "Szukam 40: czy jest w węźle p?"},
-     {"head", "head", "p", "head", "p", "head", "p"}},
+     {"head", "head", "p", "head", "p", "head", "p"},
+     R"("allocated":[{"id":1,"value":10,"empty":false,"next":2,"reachable":true},)"
+     R"({"id":2,"value":20,"empty":false,"next":3,"reachable":true},)"
+     R"({"id":3,"value":30,"empty":false,"next":null,"reachable":true}],"freed":0})"},
 };
 
 class examples_run : public ::testing::TestWithParam<example> {};
@@ -140,6 +147,7 @@ TEST_P(examples_run, trace_every_step_as_the_schema_says)
                                      : "\"status\":null,\"signal\":" + std::to_string(e.signal)),
               std::string::npos)
         << end;
+    EXPECT_NE(end.find(e.account), std::string::npos) << end;
 
     run_options check;
     check.args = {TRACE_CHECK, SCHEMA, dir.file("run.jsonl"), "--program", e.program};

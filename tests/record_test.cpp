@@ -8,9 +8,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <csignal>
 #include <filesystem>
+#include <iterator>
+#include <sstream>
 #include <string>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -125,6 +130,82 @@ TEST(record, c_keeps_text_double_and_unsigned_values_and_a_second_list)
     }
 }
 
+// The one record of the step captioned `caption`, as the trace holds it
+// after its id: the type's name and the value.
+std::string record_of_step(const std::string& trace, const std::string& caption)
+{
+    const std::string key = R"("caption":")" + caption + R"(",)";
+    const std::size_t at = trace.find(key);
+    if (at == std::string::npos) {
+        return "no step " + caption;
+    }
+    std::string line = trace.substr(at, trace.find('\n', at) - at);
+    const std::string type = R"("value_type":")";
+    const std::size_t from = line.find(type);
+    const std::size_t id = line.find(R"("id":)", from);
+    const std::size_t after = line.find(',', id);
+    const std::size_t end = line.find("],", after);
+    if (from == std::string::npos || id == std::string::npos || end == std::string::npos) {
+        return line;
+    }
+    return line.substr(from + type.size(), line.find('"', from + type.size()) - from - type.size()) +
+           line.substr(after, end - after);
+}
+
+// Every type of value that LISTS_TYPE takes, in C and in each form of C++,
+// shown exactly: its name as C spells it (C++'s bool its own), and a value
+// that a reading of another width or signedness would change.
+TEST(record, every_type_of_value_is_named_and_shown_as_it_is)
+{
+    const std::string char_value = std::is_signed_v<char> ? "-1" : "255";
+    struct row {
+        const char* c_name;
+        const char* cpp_name;
+        std::string value;
+        const char* caption = nullptr;     // when it is not the type's name
+        const char* by_members = nullptr;  // the type's name by lists::type, when not cpp_name
+    };
+    const row rows[] = {
+        // A char array holds its text, whatever its size.
+        {"char[8]", "char[8]", R"("abcdefg")", "char [8]"},
+        {"char[4]", "char[4]", R"("ala")", "char [4]"},
+        {"char", "char", char_value},
+        {"signed char", "signed char", "-128"},
+        {"unsigned char", "unsigned char", "255"},
+        {"short", "short", "-32768"},
+        {"unsigned short", "unsigned short", "65535"},
+        {"int", "int", "-2147483648"},
+        {"unsigned int", "unsigned int", "4294967295"},
+        {"long", "long", std::to_string(LONG_MIN)},
+        {"unsigned long", "unsigned long", std::to_string(ULONG_MAX)},
+        {"long long", "long long", "-9223372036854775808"},
+        {"unsigned long long", "unsigned long long", "18446744073709551615"},
+        {"_Bool", "bool", "1"},
+        {"float", "float", "0.1"},
+        {"double", "double", "0.1"},
+        {"char *", "char *", R"("ala")"},
+        {"const char *", "const char *", R"("kot")"},
+    };
+    const recorded c = run(C_LISTS, {"types"});
+    const recorded cpp = run(CPP_LISTS, {"types"});
+    EXPECT_TRUE(valid(c.trace));
+    EXPECT_TRUE(valid(cpp.trace));
+    for (const row& r : rows) {
+        const std::string caption = r.caption != nullptr ? r.caption : r.c_name;
+        SCOPED_TRACE(caption);
+        const auto shown = [&](const char* name) {
+            return std::string(name) + R"(,"value":)" + r.value + R"(,"empty":false,"next":null})";
+        };
+        EXPECT_EQ(record_of_step(c.trace, caption), shown(r.c_name));
+        const std::string cpp_caption = r.caption != nullptr ? r.caption : r.cpp_name;
+        EXPECT_EQ(record_of_step(cpp.trace, "LISTS_TYPE " + cpp_caption), shown(r.cpp_name));
+        EXPECT_EQ(record_of_step(cpp.trace, "lists::type " + cpp_caption),
+                  shown(r.by_members != nullptr ? r.by_members : r.cpp_name));
+    }
+    EXPECT_EQ(lines(c.trace), std::size(rows) + 2) << c.trace;
+    EXPECT_EQ(lines(cpp.trace), 2 * std::size(rows) + 2) << cpp.trace;
+}
+
 // Text values that JSON must escape, and a byte that is no character, come
 // back from Python's json as they were, the byte as U+FFFD.
 TEST(record, c_keeps_text_values_that_json_escapes)
@@ -145,6 +226,41 @@ TEST(record, c_keeps_text_values_that_json_escapes)
     const run_result values = run_program("/usr/bin/python3", options);
     EXPECT_EQ(values.err, "");
     EXPECT_EQ(values.out, "'\"cytat\" i \\\\ oraz\\nnowy wiersz'\n'bajt \\ufffd, nie znak'\n");
+}
+
+// LISTS_DRAW fits its pictures to standard error, where it draws them: the
+// terminal's width, or COLUMNS when it is no terminal, whatever standard
+// output is.
+TEST(record, draws_within_the_width_of_standard_error)
+{
+    struct row {
+        const char* what;
+        bool stderr_on_terminal;
+        bool stdout_on_terminal;
+        const char* columns;
+        std::size_t widest;  // the widest edge of boxes drawn: one box a row in 20 columns
+    };
+    for (const row& c : {row{"a terminal of 20 columns", true, false, "COLUMNS=200", 15},
+                         row{"a file, COLUMNS=20", false, true, "COLUMNS=20", 15},
+                         row{"a file, COLUMNS=200", false, true, "COLUMNS=200", 36}}) {
+        SCOPED_TRACE(c.what);
+        run_options options;
+        options.args = {"reverse"};
+        options.env = {"LC_ALL=C", "LISTS_DRAW=1", c.columns};
+        options.stderr_on_terminal = c.stderr_on_terminal;
+        options.stdout_on_terminal = c.stdout_on_terminal;
+        options.terminal_columns = c.stderr_on_terminal ? 20 : 200;
+        const run_result r = run_program(C_LISTS, options);
+        EXPECT_EQ(r.exit_code, 0);
+        std::size_t widest = 0;
+        std::istringstream drawn(r.err);
+        for (std::string line; std::getline(drawn, line);) {
+            if (line.find("+---") != std::string::npos) {
+                widest = std::max(widest, line.size() - (line.back() == '\r' ? 1 : 0));
+            }
+        }
+        EXPECT_EQ(widest, c.widest) << r.err;
+    }
 }
 
 TEST(record, shows_a_cycle_and_follows_it_no_further)
@@ -185,6 +301,18 @@ TEST(record, cpp_forms_read_the_delivered_classes_and_any_class)
         << c.trace;
 }
 
+// A name that is a null pointer, which the C++ forms let through (in C it
+// ends the names), is recorded as no name, beside the others.
+TEST(record, cpp_forms_record_a_null_name_as_none)
+{
+    const recorded r = run(CPP_LISTS, {"unnamed"});
+    EXPECT_EQ(r.result.exit_code, 0);
+    EXPECT_TRUE(valid(r.trace));
+    EXPECT_TRUE(has(r.trace, R"("caption":"Bez nazwy","names":[{"name":"","id":1},{"name":"p","id":1}],)")) << r.trace;
+    EXPECT_TRUE(has(r.trace, R"("caption":"Bez nazwy typu","names":[{"name":"q","id":2},{"name":"","id":2}],)"))
+        << r.trace;
+}
+
 TEST(record, cpp_form_reads_the_records_as_the_first_name_that_holds_a_value)
 {
     const recorded r = run(CPP_LISTS, {"mixed"});
@@ -194,13 +322,29 @@ TEST(record, cpp_form_reads_the_records_as_the_first_name_that_holds_a_value)
         << r.trace;
 }
 
+// 64 names, the last at a record, by lists_step in C and by each form of
+// lists::step in C++.
 TEST(record, a_step_takes_64_names)
 {
-    const recorded r = run(C_LISTS, {"names"}, {"LISTS_DRAW=1"});
-    EXPECT_EQ(r.result.exit_code, 0);
-    EXPECT_TRUE(valid(r.trace));
-    EXPECT_TRUE(has(r.trace, R"({"name":"h7","id":null},{"name":"last","id":1}],)")) << r.trace;
-    EXPECT_TRUE(has(r.result.err, "Wiele nazw:\nlast\n+----+------+\n| 64 | NULL |\n")) << r.result.err;
+    struct row {
+        const char* program;
+        std::vector<std::string> steps;  // the caption and the id of the last name, step by step
+    };
+    for (const row& c :
+         {row{C_LISTS, {"Wiele nazw", "1"}}, row{CPP_LISTS, {"Wiele nazw", "1", "Wiele nazw typu", "2"}}}) {
+        SCOPED_TRACE(c.program);
+        const recorded r = run(c.program, {"names"}, {"LISTS_DRAW=1"});
+        EXPECT_EQ(r.result.exit_code, 0);
+        EXPECT_TRUE(valid(r.trace));
+        EXPECT_EQ(lines(r.trace), c.steps.size() / 2 + 2) << r.trace;
+        for (std::size_t i = 0; i < c.steps.size(); i += 2) {
+            EXPECT_TRUE(has(r.trace, R"("caption":")" + c.steps[i] + R"(","names":[{"name":"a1","id":null},)"))
+                << r.trace;
+            EXPECT_TRUE(has(r.trace, R"({"name":"h7","id":null},{"name":"last","id":)" + c.steps[i + 1] + "}],"))
+                << r.trace;
+            EXPECT_TRUE(has(r.result.err, c.steps[i] + ":\nlast\n+----+------+\n| 64 | NULL |\n")) << r.result.err;
+        }
+    }
 }
 
 TEST(record, shows_a_ring_that_no_name_reaches_as_unreachable)
@@ -276,13 +420,17 @@ TEST(record, a_stop_by_a_signal_ends_the_trace_by_it)
     }
 }
 
+// The program's own handler, set by signal(2) or with SA_SIGINFO.
 TEST(record, the_programs_own_handler_still_runs)
 {
-    const recorded r = run(C_LISTS, {"handler"});
-    EXPECT_EQ(r.result.err, "own handler\n");
-    EXPECT_EQ(r.result.signal, SIGTERM);
-    EXPECT_TRUE(valid(r.trace));
-    EXPECT_TRUE(has(r.trace, R"("signal":15)")) << r.trace;
+    for (const auto& [how, said] : {std::pair{"handler", "own handler\n"}, {"siginfo", "own siginfo handler\n"}}) {
+        SCOPED_TRACE(how);
+        const recorded r = run(C_LISTS, {how});
+        EXPECT_EQ(r.result.err, said);
+        EXPECT_EQ(r.result.signal, SIGTERM);
+        EXPECT_TRUE(valid(r.trace));
+        EXPECT_TRUE(has(r.trace, R"("signal":15)")) << r.trace;
+    }
 }
 
 TEST(record, a_handler_that_calls_exit_leaves_one_end)

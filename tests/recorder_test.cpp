@@ -120,6 +120,67 @@ TEST(recorder, gives_ids_in_the_order_said_allocated_and_ends_a_record_without_f
     EXPECT_EQ(out.ended, " complete");
 }
 
+struct word {
+    const char* value;  // cppcheck-suppress unusedStructMember ; read through words
+    word* next;         // cppcheck-suppress unusedStructMember
+};
+
+const record::shape words{
+    [](const void* w, const void* /*context*/) -> const void* { return static_cast<const word*>(w)->next; },
+    [](const void* w, const void* /*context*/, record::reading& v) {
+        v.text_value = static_cast<const word*>(w)->value;
+    },
+    nullptr, record::value_kind::text, "const char *"};
+
+// The caption, the first name and the first record's value of the last step.
+struct texts_kept {
+    std::string caption;
+    std::string name;
+    std::string value;
+    bool cut = false;
+
+    void step(const record::step& s)
+    {
+        caption.assign(s.caption.data, s.caption.size);
+        name.assign(s.names[0].called.data, s.names[0].called.size);
+        value.assign(s.reached.first[0].held.shown.data, s.reached.first[0].held.shown.size);
+        cut = s.reached.first[0].held.cut;
+    }
+    void end(const record::end& /*e*/) {}
+};
+
+// A caption, a name and a text value longer than their limits are cut at
+// the start of a character, whatever its width and wherever the limit falls
+// in it: the longest run of whole characters that fits.
+TEST(recorder, cuts_long_texts_at_whole_characters)
+{
+    struct row {
+        const char* character;  // of 1 to 4 bytes
+        std::size_t width;
+    };
+    for (const row& c : {row{"a", 1}, row{"\u0105", 2}, row{"\u20ac", 3}, row{"\U0001f600", 4}}) {
+        for (std::size_t ascii = 0; ascii < 4; ++ascii) {
+            SCOPED_TRACE(std::to_string(c.width) + " bytes after " + std::to_string(ascii));
+            std::string text(ascii, 'x');
+            while (text.size() <= record::caption_bytes + 8) {
+                text += c.character;
+            }
+            const auto fitting = [&](std::size_t limit) {
+                return text.substr(0, ascii + (limit - ascii) / c.width * c.width);
+            };
+            word w{text.c_str(), nullptr};
+            const record::root roots[] = {{text.c_str(), &w}};
+            record::recorder r;
+            texts_kept out;
+            r.step(words, text.c_str(), roots, 1, out);
+            EXPECT_EQ(out.caption, fitting(record::caption_bytes));
+            EXPECT_EQ(out.name, fitting(record::name_bytes));
+            EXPECT_EQ(out.value, fitting(record::value_bytes));
+            EXPECT_TRUE(out.cut);
+        }
+    }
+}
+
 TEST(recorder, stops_a_step_at_its_limit_and_says_so)
 {
     std::vector<node> chain(10);

@@ -240,7 +240,8 @@ template <class V> void put(const V& v, lists_reading_& into)
         into.floating_value = static_cast<double>(v);
         into.single = std::is_same_v<T, float> ? 1 : 0;
     } else if constexpr (kind == LISTS_SIGNED) {
-        into.signed_value = static_cast<long long>(v);
+        // A signed char, or a char where it is signed, keeps its sign: the value as it is.
+        into.signed_value = static_cast<long long>(v);  // NOLINT(bugprone-signed-char-misuse,cert-str34-c)
     } else {
         into.unsigned_value = static_cast<unsigned long long>(v);
     }

@@ -1,7 +1,11 @@
-# Run by ctest: compiles rejected.cpp for the case CASE, which must fail, and
-# with ACCEPTED as well, which must not.
-# Usage: cmake -DCXX=... -DSOURCE=... -DINCLUDES=a;b -DCASE=... -P expect_rejected.cmake
-set(command ${CXX} -std=c++17 -fsyntax-only -Werror)
+# Run by ctest: compiles rejected.cpp (or rejected.c, with a C compiler and
+# -DSTANDARD=c11) for the case CASE, which must fail, and with ACCEPTED as
+# well, which must not.
+# Usage: cmake -DCXX=... [-DSTANDARD=c11] -DSOURCE=... -DINCLUDES=a;b -DCASE=... -P expect_rejected.cmake
+if(NOT STANDARD)
+  set(STANDARD c++17)
+endif()
+set(command ${CXX} -std=${STANDARD} -fsyntax-only -Werror)
 foreach(folder IN LISTS INCLUDES)
   list(APPEND command -I${folder})
 endforeach()

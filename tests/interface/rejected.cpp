@@ -21,9 +21,22 @@ struct record_of_a_pair {
     char name[8];
     signed char letters[8];
     unsigned char bytes[8];
+    void* untyped;
 };
 
-// NOLINTBEGIN(cppcoreguidelines-macro-usage): a case is a line of code, accepted or rejected
+// Values of the character types that are no integers of the library's,
+// and of a floating type that it does not take.
+struct record_of_characters {
+    wchar_t wide;
+    char16_t utf16;
+    char32_t utf32;
+    long double longer;
+    int plain;
+    record_of_characters* next;
+};
+
+// NOLINTBEGIN(cppcoreguidelines-macro-usage): a case is a line of code,
+// accepted or rejected
 #ifdef ACCEPTED
 #define CASE(accepted, rejected) accepted
 #else
@@ -82,9 +95,26 @@ void uses(wenzel& node, wenzel& other, elem_int* e)
 #elif defined(REJECTED_record_value_of_unsigned_chars)
     // Nor of unsigned char.
     CASE((void)LISTS_TYPE(record_of_a_pair, next, name), (void)LISTS_TYPE(record_of_a_pair, next, bytes));
+#elif defined(REJECTED_record_value_wchar_t)
+    CASE((void)LISTS_TYPE(record_of_characters, next, plain), (void)LISTS_TYPE(record_of_characters, next, wide));
+#elif defined(REJECTED_record_value_char16_t)
+    CASE((void)LISTS_TYPE(record_of_characters, next, plain), (void)LISTS_TYPE(record_of_characters, next, utf16));
+#elif defined(REJECTED_record_value_char32_t)
+    CASE((void)LISTS_TYPE(record_of_characters, next, plain), (void)LISTS_TYPE(record_of_characters, next, utf32));
+#elif defined(REJECTED_record_value_long_double)
+    CASE((void)LISTS_TYPE(record_of_characters, next, plain), (void)LISTS_TYPE(record_of_characters, next, longer));
+#elif defined(REJECTED_record_member_value_wchar_t)
+    // The same by pointers to members.
+    CASE((void)lists::type(&record_of_characters::next, &record_of_characters::plain).shape(),
+         (void)lists::type(&record_of_characters::next, &record_of_characters::wide).shape());
+#elif defined(REJECTED_record_member_value_long_double)
+    CASE((void)lists::type(&record_of_characters::next, &record_of_characters::plain).shape(),
+         (void)lists::type(&record_of_characters::next, &record_of_characters::longer).shape());
 #elif defined(REJECTED_record_link_of_another_type)
     // The link must point to the record type.
     CASE((void)LISTS_TYPE(record_of_a_pair, next, plain), (void)LISTS_TYPE(record_of_a_pair, other, plain));
+#elif defined(REJECTED_record_link_of_no_type)
+    CASE((void)LISTS_TYPE(record_of_a_pair, next, plain), (void)LISTS_TYPE(record_of_a_pair, untyped, plain));
 #endif
     (void)node;
     (void)other;

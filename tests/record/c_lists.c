@@ -20,12 +20,17 @@
  *   after     a list of 1, 2, 3 in one step, all freed after it
  *   text T    one step of a list of two texts of the type T: chars1, chars7, chars8,
  *             chars9, chars16 (char arrays of that size), const_chars8, pointer
- *             (char *), const_pointer (const char *) or fixed_pointer (char *const) */
+ *             (char *), const_pointer (const char *) or fixed_pointer (char *const)
+ *   types     a step for each type of value, captioned by its name, its record
+ *             holding the value that tells the type's reading from another's
+ *   siginfo   installs a SIGTERM handler of its own with SA_SIGINFO after one
+ *             step, then raises SIGTERM */
 #define _POSIX_C_SOURCE 200809L /* setenv */
 
 #include <lists/record.h>
 
 #include <errno.h>
+#include <limits.h>
 #include <signal.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -125,6 +130,74 @@ static struct lists_type count_type(void)
     return LISTS_TYPE(struct count, next, value);
 }
 
+/* A record type of each type of value that LISTS_TYPE takes, and a step of
+ * one record of it holding VALUE, captioned by the type's name. */
+#define VALUE_RECORD(NAME, T)                                                                    \
+    struct NAME {                                                                                \
+        T value;                                                                                 \
+        struct NAME *next;                                                                       \
+    };                                                                                           \
+    static void NAME##_step(T value)                                                             \
+    {                                                                                            \
+        struct NAME one = {value, NULL};                                                         \
+        /* cppcheck-suppress [nullPointer,internalAstError] */                                   \
+        const struct lists_type type = LISTS_TYPE(struct NAME, next, value);                     \
+        lists_step(type, type.name, "head", &one, (char *)NULL);                                 \
+    }
+VALUE_RECORD(of_char, char)
+VALUE_RECORD(of_signed_char, signed char)
+VALUE_RECORD(of_unsigned_char, unsigned char)
+VALUE_RECORD(of_short, short)
+VALUE_RECORD(of_unsigned_short, unsigned short)
+VALUE_RECORD(of_int, int)
+VALUE_RECORD(of_unsigned_int, unsigned int)
+VALUE_RECORD(of_long, long)
+VALUE_RECORD(of_unsigned_long, unsigned long)
+VALUE_RECORD(of_long_long, long long)
+VALUE_RECORD(of_unsigned_long_long, unsigned long long)
+VALUE_RECORD(of_bool, _Bool)
+VALUE_RECORD(of_float, float)
+VALUE_RECORD(of_double, double)
+VALUE_RECORD(of_text, char *)
+VALUE_RECORD(of_const_text, const char *)
+
+/* Text in char arrays: one of the size of a pointer, one shorter. */
+struct of_array8 {
+    char value[8];          /* cppcheck-suppress unusedStructMember ; read through LISTS_TYPE */
+    struct of_array8 *next; /* cppcheck-suppress unusedStructMember */
+};
+struct of_array4 {
+    char value[4];          /* cppcheck-suppress unusedStructMember ; read through LISTS_TYPE */
+    struct of_array4 *next; /* cppcheck-suppress unusedStructMember */
+};
+
+static void every_type(void)
+{
+    struct of_array8 a8 = {"abcdefg", NULL};
+    /* cppcheck-suppress [nullPointer,internalAstError] */
+    lists_step(LISTS_TYPE(struct of_array8, next, value), "char [8]", "head", &a8, (char *)NULL);
+    struct of_array4 a4 = {"ala", NULL};
+    /* cppcheck-suppress [nullPointer,internalAstError] */
+    lists_step(LISTS_TYPE(struct of_array4, next, value), "char [4]", "head", &a4, (char *)NULL);
+    static char text[] = "ala";
+    of_char_step((char)-1);
+    of_signed_char_step(SCHAR_MIN);
+    of_unsigned_char_step(UCHAR_MAX);
+    of_short_step(SHRT_MIN);
+    of_unsigned_short_step(USHRT_MAX);
+    of_int_step(INT_MIN);
+    of_unsigned_int_step(UINT_MAX);
+    of_long_step(LONG_MIN);
+    of_unsigned_long_step(ULONG_MAX);
+    of_long_long_step(LLONG_MIN);
+    of_unsigned_long_long_step(ULLONG_MAX);
+    of_bool_step(1);
+    of_float_step(0.1F);
+    of_double_step(0.1);
+    of_text_step(text);
+    of_const_text_step("kot");
+}
+
 static struct node *push(struct node *head, int value)
 {
     struct node *n = malloc(sizeof *n);
@@ -201,6 +274,14 @@ static void own_handler(int signal)
     (void)signal;
     handled = 1;
     static const char said[] = "own handler\n";
+    (void)!write(2, said, sizeof said - 1);
+}
+
+static void own_siginfo_handler(int signal, siginfo_t *info, void *context)
+{
+    (void)context;
+    handled = signal == SIGTERM && info != NULL;
+    static const char said[] = "own siginfo handler\n";
     (void)!write(2, said, sizeof said - 1);
 }
 
@@ -291,6 +372,23 @@ int main(int argc, char **argv)
         lists_step(node_type(), "Dwa", "head", head, (char *)NULL);
         raise(SIGTERM);
         return handled ? 5 : 6;
+    }
+    if (strcmp(what, "siginfo") == 0) {
+        struct node *head = push(NULL, 1);
+        lists_step(node_type(), "Jeden", "head", head, (char *)NULL);
+        struct sigaction own;
+        memset(&own, 0, sizeof own);
+        own.sa_sigaction = own_siginfo_handler;
+        own.sa_flags = SA_SIGINFO;
+        sigemptyset(&own.sa_mask);
+        sigaction(SIGTERM, &own, NULL);
+        lists_step(node_type(), "Dwa", "head", head, (char *)NULL);
+        raise(SIGTERM);
+        return handled ? 5 : 6;
+    }
+    if (strcmp(what, "types") == 0) {
+        every_type();
+        return 0;
     }
     if (strcmp(what, "names") == 0) {
         struct node last = {64, NULL};

@@ -6,16 +6,22 @@
 // `text FORM T`: one step of a list of two texts of the type T (chars1,
 // chars7, chars8, chars9, chars16: char arrays of that size; const_chars8;
 // pointer, char *; const_pointer, const char *; fixed_pointer, char *const),
-// described by FORM, macro (LISTS_TYPE) or members (lists::type).
+// described by FORM, macro (LISTS_TYPE) or members (lists::type);
+// types (a step for each type of value, by LISTS_TYPE and by lists::type, each
+// captioned by the form and the type's name), names (a step of 64 names by
+// each form, 63 NULL and the last at a record), unnamed (a name that is a
+// null pointer, by each form).
 #include "elem.h"
 #include "elem_int.h"
 #include "wenzel.h"
 
 #include <lists/record.h>
 
+#include <climits>
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -113,6 +119,85 @@ bool text_step(const char* form, const char* type)
     return false;
 }
 
+template <class T> struct of {
+    T value;
+    of* next;
+};
+
+// One record holding `value`, recorded by each form that takes its type.
+template <class T> void typed(T value)
+{
+    of<T> one{value, nullptr};
+    const lists_type t = LISTS_TYPE(of<T>, next, value);
+    lists_step(t, (std::string("LISTS_TYPE ") + t.name).c_str(), "head", &one, static_cast<char*>(nullptr));
+    lists::step(lists::type(&of<T>::next, &of<T>::value), (std::string("lists::type ") + t.name).c_str(),
+                {{"head", &one}});
+}
+
+// Text in char arrays: one of the size of a pointer, one shorter.
+template <std::size_t N> struct of_array {
+    char value[N];
+    of_array* next;
+};
+
+template <std::size_t N> void typed_array(const char (&text)[N], const char* type)
+{
+    of_array<N> one{};
+    std::memcpy(one.value, text, N);
+    lists_step(LISTS_TYPE(of_array<N>, next, value), (std::string("LISTS_TYPE ") + type).c_str(), "head", &one,
+               static_cast<char*>(nullptr));
+    lists::step(lists::type(&of_array<N>::next, &of_array<N>::value), (std::string("lists::type ") + type).c_str(),
+                {{"head", &one}});
+}
+
+void every_type()
+{
+    typed_array("abcdefg", "char [8]");
+    typed_array("ala", "char [4]");
+    static char text[] = "ala";
+    typed(static_cast<char>(-1));
+    typed(static_cast<signed char>(SCHAR_MIN));
+    typed(static_cast<unsigned char>(UCHAR_MAX));
+    typed(static_cast<short>(SHRT_MIN));
+    typed(static_cast<unsigned short>(USHRT_MAX));
+    typed(INT_MIN);
+    typed(UINT_MAX);
+    typed(LONG_MIN);
+    typed(ULONG_MAX);
+    typed(LLONG_MIN);
+    typed(ULLONG_MAX);
+    typed(true);
+    typed(0.1F);
+    typed(0.1);
+    typed(static_cast<char*>(text));
+    typed(static_cast<const char*>("kot"));
+}
+
+// Eight names, all NULL, called PREFIX1 to PREFIX8.
+// NOLINTNEXTLINE(cppcoreguidelines-macro-usage): a list of names, written once
+#define NULLS8(prefix)                                                                                                 \
+    {prefix "1", nullptr}, {prefix "2", nullptr}, {prefix "3", nullptr}, {prefix "4", nullptr}, {prefix "5", nullptr}, \
+        {prefix "6", nullptr}, {prefix "7", nullptr},                                                                  \
+    {                                                                                                                  \
+        prefix "8", nullptr                                                                                            \
+    }
+// NOLINTNEXTLINE(cppcoreguidelines-macro-usage): the 63 names before the last
+#define NULLS63                                                                                                        \
+    NULLS8("a"), NULLS8("b"), NULLS8("c"), NULLS8("d"), NULLS8("e"), NULLS8("f"), NULLS8("g"), {"h1", nullptr},        \
+        {"h2", nullptr}, {"h3", nullptr}, {"h4", nullptr}, {"h5", nullptr}, {"h6", nullptr},                           \
+    {                                                                                                                  \
+        "h7", nullptr                                                                                                  \
+    }
+
+void many_names()
+{
+    elem_int last;
+    last.setval(64);
+    lists::step("Wiele nazw", {NULLS63, {"last", &last}});
+    const node other{64, nullptr};
+    lists::step(lists::type(&node::next, &node::value), "Wiele nazw typu", {NULLS63, {"last", &other}});
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -150,6 +235,22 @@ int main(int argc, char** argv)
         root.set_val(1);
         const wenzel empty;
         lists::step("Po set_val", {{"root", &root}, {"empty", &empty}});
+        return 0;
+    }
+    if (std::strcmp(what, "unnamed") == 0) {
+        elem_int one;
+        one.setval(1);
+        lists::step("Bez nazwy", {{nullptr, &one}, {"p", &one}});
+        const node other{2, nullptr};
+        lists::step(lists::type(&node::next, &node::value), "Bez nazwy typu", {{"q", &other}, {nullptr, &other}});
+        return 0;
+    }
+    if (std::strcmp(what, "names") == 0) {
+        many_names();
+        return 0;
+    }
+    if (std::strcmp(what, "types") == 0) {
+        every_type();
         return 0;
     }
     node b{7, nullptr};
