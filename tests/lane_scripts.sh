@@ -8,9 +8,11 @@
 # install; each lane script sets -euo pipefail and says why at each
 # "|| true"; the checks of .ci/machines fail on a skipped test, on a dot
 # file left, on a browser test skipped, on a TMPDIR file written and on a
-# closed TMPDIR opened or written; a program slower than its target,
-# lists-compare among them,
-# makes the benchmark fail, naming it, and exit non-zero; and so does a
+# closed TMPDIR opened or written; a program slower than its target
+# makes the benchmark fail, naming it, and exit non-zero; so does each
+# other measure past its target (the chain, the recording library idle, its
+# trace's cost growing with the records, its page's bytes, the page's first
+# step not measured, lists-compare), each named; and so does a
 # packaged build whose programs take the C++ runtime shared, naming each,
 # without a traceback; and each target of the benchmark is the one of its
 # targets file.
@@ -196,25 +198,39 @@ else
       "$2" >"$1.c"
     cc -O1 "$1.c" -o "$1"
   }
-  chains() {  # TREE
+  # The chain and its floor, the recording library's program and its floor,
+  # and lists-compare, in TREE: within their targets, or with SLOW=1, each
+  # past its own: each message of the chain costs a loop of its own, each
+  # step of record_bench one more than record_bare's, each record of its
+  # trace more the more records a step holds, its page passes the bytes of
+  # the target, and lists-compare takes some three seconds of CPU on files
+  # that agree.
+  chains() {  # TREE [SLOW]
+    local slow=${2:-0}
     mkdir -p "$1/bench" "$1/lists-compare"
-    printf '#include <stdlib.h>\n#include <unistd.h>\nint main(int argc, char **argv)\n{\n    for (long i = argc > 1 ? atol(argv[1]) : 0; i > 0; --i) {\n        write(2, "m\\n", 2);\n    }\n    return 0;\n}\n' \
-      >"$work/writes.c"
-    cc -O1 "$work/writes.c" -o "$1/bench/chain_bench"
-    cp "$1/bench/chain_bench" "$1/bench/writes_bench"
-    # The recording library's program, within its targets: RECORDS STEPS, a
-    # trace of a line a step with its first and last, a page of one step.
+    printf '%s\n' '#include <stdlib.h>' '#include <unistd.h>' 'int main(int argc, char **argv)' '{' \
+      '    for (long i = argc > 1 ? atol(argv[1]) : 0; i > 0; --i) {' '        volatile long n = 0;' \
+      '        for (long j = 0; SLOW && j < 1000; ++j) {' '            n += j;' '        }' \
+      '        write(2, "m\n", 2);' '    }' '    return 0;' '}' >"$work/writes.c"
+    cc -O1 -DSLOW="$slow" "$work/writes.c" -o "$1/bench/chain_bench"
+    cc -O1 -DSLOW=0 "$work/writes.c" -o "$1/bench/writes_bench"
+    # The recording library's program: RECORDS STEPS, a trace of a line a
+    # step with its first and last, a page of one step.
     printf '%s\n' '#include <stdio.h>' '#include <stdlib.h>' 'int main(int argc, char **argv)' '{' \
-      '    const long steps = argc > 2 ? atol(argv[2]) : 0;' '    const char *trace = getenv("LISTS_TRACE"), *page = getenv("LISTS_PAGE");' \
+      '    const long records = argc > 1 ? atol(argv[1]) : 0, steps = argc > 2 ? atol(argv[2]) : 0;' \
+      '    const char *trace = getenv("LISTS_TRACE"), *page = getenv("LISTS_PAGE");' \
+      '    volatile long n = 0;' '    for (long i = 0; SLOW && i < steps; ++i) {' '        n += i;' '    }' \
       '    FILE *f = trace ? fopen(trace, "w") : NULL;' '    for (long i = 0; f != NULL && i < steps + 2; ++i) {' \
+      '        for (long j = 0; SLOW && j < records * records / 100; ++j) {' '            n += j;' '        }' \
       '        fputs("{}\n", f);' '    }' '    if (f != NULL) {' '        fclose(f);' '    }' \
       '    if (page != NULL && (f = fopen(page, "w")) != NULL) {' \
       '        fputs("<!DOCTYPE html><html lang=\"pl\"><head><meta charset=\"utf-8\"><title>x</title></head>"' \
-      '              "<body><main><section id=\"krok-1\">1</section></main></body></html>\n", f);' '        fclose(f);' \
-      '    }' '    return 0;' '}' >"$work/record.c"
-    cc -O1 "$work/record.c" -o "$1/bench/record_bench"
-    cp "$1/bench/record_bench" "$1/bench/record_bare"
-    compare_program "$1/lists-compare/lists-compare" 0
+      '              "<body><main><section id=\"krok-1\">1</section></main>", f);' \
+      '        for (long i = 0; SLOW && i < 20000001 / 16 + 1; ++i) {' '            fputs("<!-- padding -->", f);' '        }' \
+      '        fputs("</body></html>\n", f);' '        fclose(f);' '    }' '    return 0;' '}' >"$work/record.c"
+    cc -O1 -DSLOW="$slow" "$work/record.c" -o "$1/bench/record_bench"
+    cc -O1 -DSLOW=0 "$work/record.c" -o "$1/bench/record_bare"
+    compare_program "$1/lists-compare/lists-compare" "$((slow ? 10000000000 : 0))"
   }
   # The programs that the benchmark measures beside a minimal writer: the
   # build's, but lists-compare, which it measures on two traces.
@@ -252,11 +268,32 @@ else
     grep -q "^FAIL: past its target: .*$measure" "$work/bench.err" ||
       { cat "$work/bench.err"; fail "the benchmark takes the target of '$measure' from elsewhere"; }
   done
-  compare_program "$tree/lists-compare/lists-compare" 10000000000
+  # Every measure past its target of bench/targets, and selenium hidden, so
+  # that the page's first step is not measured: each fails the benchmark,
+  # named. The page's seconds, measured, are held above, against a target
+  # of 0.0001.
+  slow_tree=$work/slow
+  for name in "${writers[@]}"; do
+    mkdir -p "$slow_tree/$name"
+    ln -s "$tree/$slow/$slow" "$slow_tree/$name/$name"
+  done
+  chains "$slow_tree" 1
+  mkdir -p "$work/hidden/selenium"
+  echo 'raise ImportError("selenium hidden by lane_scripts.sh")' >"$work/hidden/selenium/__init__.py"
   status=0
-  LISTS_BENCH_TREE=$tree "$source_dir/bench/run" >"$work/bench.out" 2>"$work/bench.err" || status=$?
-  ((status != 0)) && grep -q '^FAIL: past its target: lists-compare on traces that agree' "$work/bench.err" ||
-    { cat "$work/bench.err"; fail "the benchmark does not name the slow lists-compare"; }
+  PYTHONPATH=$work/hidden LISTS_BENCH_TREE=$slow_tree "$source_dir/bench/run" >"$work/bench.out" 2>"$work/bench.err" ||
+    status=$?
+  ((status == 1)) || { cat "$work/bench.out" "$work/bench.err"; fail "the benchmark of a tree past every target exits $status"; }
+  for name in "${writers[@]}"; do
+    grep -q "^FAIL: past its target: $name " "$work/bench.err" ||
+      { cat "$work/bench.err"; fail "the benchmark passes a slow $name"; }
+  done
+  for measure in 'wenzel chain of 10 nodes' 'wenzel chain of 1000 nodes' 'steps of 10 records with no variable set' \
+    'a record in the trace at 1000 records a step' 'the page of 1000 steps of 100 records' \
+    "the page's first step in Chromium (default build): not measured" 'lists-compare on traces that agree'; do
+    grep '^FAIL: past its target: ' "$work/bench.err" | grep -qF "$measure" ||
+      { cat "$work/bench.out" "$work/bench.err"; fail "the benchmark passes what is past its target: $measure"; }
+  done
 
   # A packaged build (its cache says LISTS_DEBIAN) whose programs take the
   # C++ runtime shared, as -DLISTS_STATIC_RUNTIME=OFF builds them: a minimal

@@ -7,7 +7,8 @@
 # names each delivered object: a word changed, a line's Debian formatting
 # lost or an object left out fails. Each package's member modes, ar member
 # modes, links, changelog version and urgency, and the debug symbols of a
-# stripped program found by gdb, each fail on a planted difference.
+# stripped program found by gdb, each fail on a planted difference. The
+# trees that cpack packs are left 0755 and 0644 whatever their modes.
 # Usage: LISTS_COPYRIGHT=FILE LISTS_CHANGELOG=FILE LISTS_OBJECTS='OBJECT...'
 #        packaging_checks.sh SOURCE_DIR INSTALLED_TREE PROGRAM...
 set -euo pipefail
@@ -202,4 +203,23 @@ check_debug_symbols "$work/dbg/stripped" probe "$work/dbg/debug" || fail "check_
   fail "check_debug_symbols misses debug symbols missing"
 ! check_debug_symbols "$work/dbg/stripped" other "$work/dbg/debug" 2>/dev/null ||
   fail "check_debug_symbols takes the symbols of another program's source"
+
+# The staged trees that cpack packs, as cmake/debian_tree.cmake leaves
+# them: whatever the umask and the modes that they were installed with
+# (group-writable as under umask 002, closed as under 077, a program
+# group-writable), every folder and program is 0755 and every other file
+# 0644, as check_member_modes holds the packages to.
+stage=$work/stage/programs/usr
+mkdir -p "$stage"
+cp -a "$tree/." "$stage"
+chmod -R g+w "$stage"
+chmod 700 "$stage/share/man"
+find "$stage/share" -type f -name '*.[1-9]' -exec chmod 600 {} +
+chmod 775 "$stage/bin/list_demo"
+(umask 002 && cmake -DCPACK_GENERATOR=DEB -DCPACK_COMPONENTS_ALL=programs "-DCPACK_TEMPORARY_INSTALL_DIRECTORY=$work/stage" \
+  -DCPACK_PACKAGING_INSTALL_PREFIX=/usr -DCPACK_DEBIAN_PROGRAMS_PACKAGE_NAME=lists \
+  "-DCPACK_LISTS_DEBIAN_FILES=$LISTS_COPYRIGHT;$LISTS_CHANGELOG" -DCPACK_LISTS_OBJCOPY=objcopy \
+  -P "$source/cmake/debian_tree.cmake") >"$work/stage.log" 2>&1 || { cat "$work/stage.log"; fail "debian_tree.cmake fails"; }
+tar -C "$work/stage/programs" -czf "$work/stage.tar.gz" usr
+check_member_modes "$work/stage.tar.gz" || fail "debian_tree.cmake leaves modes other than 0755 and 0644"
 echo "packaging checks: each catches its planted difference"
