@@ -8,7 +8,8 @@
 # lost or an object left out fails. Each package's member modes, ar member
 # modes, links, changelog version and urgency, and the debug symbols of a
 # stripped program found by gdb, each fail on a planted difference. The
-# trees that cpack packs are left 0755 and 0644 whatever their modes.
+# trees that cpack packs are left 0755 and 0644 whatever their modes, with
+# Debian's documents, compressed pages and stripped sections.
 # Usage: LISTS_COPYRIGHT=FILE LISTS_CHANGELOG=FILE LISTS_OBJECTS='OBJECT...'
 #        packaging_checks.sh SOURCE_DIR INSTALLED_TREE PROGRAM...
 set -euo pipefail
@@ -222,4 +223,29 @@ chmod 775 "$stage/bin/list_demo"
   -P "$source/cmake/debian_tree.cmake") >"$work/stage.log" 2>&1 || { cat "$work/stage.log"; fail "debian_tree.cmake fails"; }
 tar -C "$work/stage/programs" -czf "$work/stage.tar.gz" usr
 check_member_modes "$work/stage.tar.gz" || fail "debian_tree.cmake leaves modes other than 0755 and 0644"
+# And what else it does to them as Debian's tools would: the copyright and
+# the changelog in the package's folder of documents, in place of the
+# licence and CHANGELOG.md; every page and the changelog compressed; the
+# programs without .comment and .note, their build IDs kept; the static
+# library without its debug sections and .comment.
+doc=$stage/share/doc/lists
+cmp -s "$doc/copyright" "$LISTS_COPYRIGHT" || fail "debian_tree.cmake puts no copyright file in $doc"
+[[ -f $doc/changelog.gz ]] && zcat "$doc/changelog.gz" | cmp -s - "$LISTS_CHANGELOG" ||
+  fail "debian_tree.cmake puts no compressed changelog in $doc"
+for left in "$doc/LICENSE" "$doc/CHANGELOG.md" "$doc/changelog"; do
+  [[ ! -e $left ]] || fail "debian_tree.cmake leaves $left"
+done
+uncompressed=$(find "$stage/share/man" -type f ! -name '*.gz')
+[[ -z $uncompressed ]] || fail "debian_tree.cmake leaves pages uncompressed: $uncompressed"
+[[ $(find "$stage/share/man" -type f -name '*.[1-9].gz' | wc -l) -eq $(find "$tree/share/man" -type f | wc -l) ]] ||
+  fail "debian_tree.cmake does not keep every page"
+for program in "$stage/bin/"*; do
+  sections=$(readelf -SW "$program" | sed -n 's/^ *\[ *[0-9]*\] \([^ ]*\) .*/\1/p')
+  ! grep -qx -e .comment -e .note <<<"$sections" || fail "debian_tree.cmake leaves .comment or .note in $program"
+  grep -qx .note.gnu.build-id <<<"$sections" || fail "debian_tree.cmake takes the build ID out of $program"
+done
+for archive in "$stage/lib/"*.a; do
+  ! readelf -SW "$archive" | grep -q -e ' \.debug_' -e ' \.comment ' ||
+    fail "debian_tree.cmake leaves debug sections or .comment in $archive"
+done
 echo "packaging checks: each catches its planted difference"
