@@ -225,7 +225,8 @@ tar -C "$work/stage/programs" -czf "$work/stage.tar.gz" usr
 check_member_modes "$work/stage.tar.gz" || fail "debian_tree.cmake leaves modes other than 0755 and 0644"
 # And what else it does to them as Debian's tools would: the copyright and
 # the changelog in the package's folder of documents, in place of the
-# licence and CHANGELOG.md; every page and the changelog compressed; the
+# licence and CHANGELOG.md; every page and the changelog compressed, with no
+# name or time; the
 # programs without .comment and .note, their build IDs kept; the static
 # library without its debug sections and .comment.
 doc=$stage/share/doc/lists
@@ -239,6 +240,12 @@ uncompressed=$(find "$stage/share/man" -type f ! -name '*.gz')
 [[ -z $uncompressed ]] || fail "debian_tree.cmake leaves pages uncompressed: $uncompressed"
 [[ $(find "$stage/share/man" -type f -name '*.[1-9].gz' | wc -l) -eq $(find "$tree/share/man" -type f | wc -l) ]] ||
   fail "debian_tree.cmake does not keep every page"
+# Compressed as the same bytes from any clone: no name, no time.
+while IFS= read -r -d '' compressed; do
+  read -r -a header < <(od -An -tu1 -j3 -N5 "$compressed")
+  (((header[0] & 8) == 0 && header[1] + header[2] + header[3] + header[4] == 0)) ||
+    fail "debian_tree.cmake compresses $compressed with its name or time"
+done < <(find "$stage" -name '*.gz' -print0)
 for program in "$stage/bin/"*; do
   sections=$(readelf -SW "$program" | sed -n 's/^ *\[ *[0-9]*\] \([^ ]*\) .*/\1/p')
   ! grep -qx -e .comment -e .note <<<"$sections" || fail "debian_tree.cmake leaves .comment or .note in $program"
