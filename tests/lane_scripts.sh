@@ -15,7 +15,7 @@
 # step not measured, lists-compare), each named; and so does a
 # packaged build whose programs take the C++ runtime shared, naming each,
 # without a traceback; and each target of the benchmark is the one of its
-# targets file.
+# targets file: far below and far above what it measures.
 # Usage: lane_scripts.sh SOURCE_DIR BUILD_DIR
 set -euo pipefail
 source_dir=$1
@@ -294,6 +294,19 @@ else
     grep '^FAIL: past its target: ' "$work/bench.err" | grep -qF "$measure" ||
       { cat "$work/bench.out" "$work/bench.err"; fail "the benchmark passes what is past its target: $measure"; }
   done
+
+  # The same tree within targets of the file far above what it measures:
+  # nothing fails but the page's first step not measured, so that no check
+  # takes a target of its own in place of the file's.
+  sed -E 's/^([a-z_]+) [0-9.]+$/\1 1000000000/' "$source_dir/bench/targets" >"$work/targets"
+  status=0
+  PYTHONPATH=$work/hidden LISTS_BENCH_TARGETS=$work/targets LISTS_BENCH_TREE=$slow_tree "$source_dir/bench/run" \
+    >"$work/bench.out" 2>"$work/bench.err" || status=$?
+  if ((status != 1)) || grep -v "^FAIL: past its target: the page's first step in Chromium (default build): not measured" \
+    "$work/bench.err" | grep -q .; then
+    cat "$work/bench.err"
+    fail "the benchmark takes targets of its own, not the file's: status $status"
+  fi
 
   # A packaged build (its cache says LISTS_DEBIAN) whose programs take the
   # C++ runtime shared, as -DLISTS_STATIC_RUNTIME=OFF builds them: a minimal
