@@ -251,8 +251,12 @@ for program in "$stage/bin/"*; do
   ! grep -qx -e .comment -e .note <<<"$sections" || fail "debian_tree.cmake leaves .comment or .note in $program"
   grep -qx .note.gnu.build-id <<<"$sections" || fail "debian_tree.cmake takes the build ID out of $program"
 done
-for archive in "$stage/lib/"*.a; do
-  ! readelf -SW "$archive" | grep -q -e ' \.debug_' -e ' \.comment ' ||
+archives=0
+while IFS= read -r -d '' archive; do
+  readelf -SW "$archive" >"$work/sections" || fail "readelf cannot read $archive"
+  ! grep -q -e ' \.debug_' -e ' \.comment ' "$work/sections" ||
     fail "debian_tree.cmake leaves debug sections or .comment in $archive"
-done
+  archives=$((archives + 1))
+done < <(find "$stage/lib" -name '*.a' -print0)
+((archives > 0)) || fail "the staged tree holds no static library"
 echo "packaging checks: each catches its planted difference"
