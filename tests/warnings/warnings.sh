@@ -2,7 +2,7 @@
 # The warnings that every target gets (lists_options), each failing a build
 # where warnings are errors: the probe of each, with one instance of it
 # planted, fails on that warning, named as the compiler names it (GCC or
-# Clang), and the probe with none builds.
+# Clang), and the probe with none builds, as C++17 without extensions.
 # Usage: warnings.sh BUILD_DIR PROBE...   (the probes that the build defines)
 set -euo pipefail
 build=$1
