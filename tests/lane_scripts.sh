@@ -12,7 +12,8 @@
 # makes the benchmark fail, naming it, and exit non-zero; so does each
 # other measure past its target (the chain, the recording library idle, its
 # trace's cost growing with the records, its page's bytes, the page's first
-# step not measured, lists-compare), each named; and so does a
+# step not measured, lists-compare), each named; a record_bench that names
+# other records than head and last stops it; and so does a
 # packaged build whose programs take the C++ runtime shared, naming each,
 # without a traceback; and each target of the benchmark is the one of its
 # targets file: far below and far above what it measures.
@@ -200,20 +201,26 @@ else
   }
   # The chain and its floor, the recording library's program and its floor,
   # and lists-compare, in TREE: within their targets, or with SLOW=1, each
-  # past its own: each message of the chain costs a loop of its own, each
+  # past its own: each message of the chain costs a loop of its own (and
+  # both programs a long start before main, which the count leaves out), each
   # step of record_bench one more than record_bare's, each record of its
   # trace more the more records a step holds, its page passes the bytes of
   # the target, and lists-compare takes some three seconds of CPU on files
-  # that agree.
-  chains() {  # TREE [SLOW]
-    local slow=${2:-0}
+  # that agree. NAMES are the names of each step of the trace, those that
+  # record_bench names unless given.
+  chains() {  # TREE [SLOW [NAMES]]
+    local slow=${2:-0} names=${3:-head last}
+    names="\"{\\\"names\\\":[$(printf '{\\"name\\":\\"%s\\"},' $names | sed 's/,$//')]}\\n\""
     mkdir -p "$1/bench" "$1/lists-compare"
-    printf '%s\n' '#include <stdlib.h>' '#include <unistd.h>' 'int main(int argc, char **argv)' '{' \
+    printf '%s\n' '#include <stdlib.h>' '#include <unistd.h>' '#if START' \
+      '__attribute__((constructor)) static void start(void)' '{' '    volatile long n = 0;' \
+      '    for (long i = 0; i < 2000000; ++i) {' '        n += i;' '    }' '}' '#endif' \
+      'int main(int argc, char **argv)' '{' \
       '    for (long i = argc > 1 ? atol(argv[1]) : 0; i > 0; --i) {' '        volatile long n = 0;' \
       '        for (long j = 0; SLOW && j < 1000; ++j) {' '            n += j;' '        }' \
       '        write(2, "m\n", 2);' '    }' '    return 0;' '}' >"$work/writes.c"
-    cc -O1 -DSLOW="$slow" "$work/writes.c" -o "$1/bench/chain_bench"
-    cc -O1 -DSLOW=0 "$work/writes.c" -o "$1/bench/writes_bench"
+    cc -O1 -DSLOW="$slow" -DSTART="$slow" "$work/writes.c" -o "$1/bench/chain_bench"
+    cc -O1 -DSLOW=0 -DSTART="$slow" "$work/writes.c" -o "$1/bench/writes_bench"
     # The recording library's program: RECORDS STEPS, a trace of a line a
     # step with its first and last, a page of one step.
     printf '%s\n' '#include <stdio.h>' '#include <stdlib.h>' 'int main(int argc, char **argv)' '{' \
@@ -222,14 +229,14 @@ else
       '    volatile long n = 0;' '    for (long i = 0; SLOW && i < steps; ++i) {' '        n += i;' '    }' \
       '    FILE *f = trace ? fopen(trace, "w") : NULL;' '    for (long i = 0; f != NULL && i < steps + 2; ++i) {' \
       '        for (long j = 0; SLOW && j < records * records / 100; ++j) {' '            n += j;' '        }' \
-      '        fputs("{}\n", f);' '    }' '    if (f != NULL) {' '        fclose(f);' '    }' \
+      '        fputs(i == 0 || i == steps + 1 ? "{}\n" : NAMES, f);' '    }' '    if (f != NULL) {' '        fclose(f);' '    }' \
       '    if (page != NULL && (f = fopen(page, "w")) != NULL) {' \
       '        fputs("<!DOCTYPE html><html lang=\"pl\"><head><meta charset=\"utf-8\"><title>x</title></head>"' \
       '              "<body><main><section id=\"krok-1\">1</section></main>", f);' \
       '        for (long i = 0; SLOW && i < 20000001 / 16 + 1; ++i) {' '            fputs("<!-- padding -->", f);' '        }' \
       '        fputs("</body></html>\n", f);' '        fclose(f);' '    }' '    return 0;' '}' >"$work/record.c"
-    cc -O1 -DSLOW="$slow" "$work/record.c" -o "$1/bench/record_bench"
-    cc -O1 -DSLOW=0 "$work/record.c" -o "$1/bench/record_bare"
+    cc -O1 -DSLOW="$slow" "-DNAMES=$names" "$work/record.c" -o "$1/bench/record_bench"
+    cc -O1 -DSLOW=0 "-DNAMES=$names" "$work/record.c" -o "$1/bench/record_bare"
     compare_program "$1/lists-compare/lists-compare" "$((slow ? 10000000000 : 0))"
   }
   # The programs that the benchmark measures beside a minimal writer: the
@@ -307,6 +314,20 @@ else
     cat "$work/bench.err"
     fail "the benchmark takes targets of its own, not the file's: status $status"
   fi
+
+  # A record_bench whose steps name head alone, not head and last as
+  # bench/README.md says: the benchmark stops, saying so.
+  unnamed=$work/unnamed
+  for name in "${writers[@]}"; do
+    mkdir -p "$unnamed/$name"
+    ln -s "$tree/$name/$name" "$unnamed/$name/$name"
+  done
+  chains "$unnamed" 0 head
+  status=0
+  PYTHONPATH=$work/hidden LISTS_BENCH_TREE=$unnamed "$source_dir/bench/run" >"$work/bench.out" 2>"$work/bench.err" ||
+    status=$?
+  ((status != 0)) && grep -qF "record_bench's steps must name head and last, not [('head',)]" "$work/bench.err" ||
+    { cat "$work/bench.err"; fail "the benchmark takes a record_bench that names head alone: status $status"; }
 
   # A packaged build (its cache says LISTS_DEBIAN) whose programs take the
   # C++ runtime shared, as -DLISTS_STATIC_RUNTIME=OFF builds them: a minimal
