@@ -13,7 +13,8 @@
 # other measure past its target (the chain, the recording library idle, its
 # trace's cost growing with the records, its page's bytes, the page's first
 # step not measured, lists-compare), each named; a record_bench that names
-# other records than head and last stops it; and so does a
+# other records than head and last, or a floor linked otherwise than its
+# program, stops it; and so does a
 # packaged build whose programs take the C++ runtime shared, naming each,
 # without a traceback; and each target of the benchmark is the one of its
 # targets file: far below and far above what it measures.
@@ -316,18 +317,26 @@ else
   fi
 
   # A record_bench whose steps name head alone, not head and last as
-  # bench/README.md says: the benchmark stops, saying so.
+  # bench/README.md says, and a floor of the chain or of record_bench that
+  # links otherwise than its program: the benchmark stops at once, saying
+  # so.
   unnamed=$work/unnamed
   for name in "${writers[@]}"; do
     mkdir -p "$unnamed/$name"
     ln -s "$tree/$name/$name" "$unnamed/$name/$name"
   done
-  chains "$unnamed" 0 head
-  status=0
-  PYTHONPATH=$work/hidden LISTS_BENCH_TREE=$unnamed "$source_dir/bench/run" >"$work/bench.out" 2>"$work/bench.err" ||
-    status=$?
-  ((status != 0)) && grep -qF "record_bench's steps must name head and last, not [('head',)]" "$work/bench.err" ||
-    { cat "$work/bench.err"; fail "the benchmark takes a record_bench that names head alone: status $status"; }
+  while IFS='|' read -r names floor says; do
+    chains "$unnamed" 0 "$names"
+    [[ -z $floor ]] || cc -O1 -DSLOW=0 -DSTART=0 -Wl,--no-as-needed "$work/writes.c" -lm -o "$unnamed/bench/$floor"
+    status=0
+    LISTS_BENCH_TREE=$unnamed "$source_dir/bench/run" >"$work/bench.out" 2>"$work/bench.err" || status=$?
+    ((status == 1)) && grep -qF "FAIL: the default build: $says" "$work/bench.err" ||
+      { cat "$work/bench.err"; fail "the benchmark does not stop saying: $says (status $status)"; }
+  done <<'TABLE'
+head||record_bench's steps name [('head',)], not head and last
+head last|writes_bench|chain_bench and writes_bench do not link alike
+head last|record_bare|record_bench and record_bare do not link alike
+TABLE
 
   # A packaged build (its cache says LISTS_DEBIAN) whose programs take the
   # C++ runtime shared, as -DLISTS_STATIC_RUNTIME=OFF builds them: a minimal
