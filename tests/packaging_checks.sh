@@ -108,6 +108,16 @@ check_deb_files "$work/right.deb" <<<"$files" 2>/dev/null || fail "check_deb_fil
 make_deb extra $files /usr/share/doc/probe/zz-extra
 ! check_deb_files "$work/extra.deb" <<<"$files" 2>/dev/null || fail "check_deb_files misses an extra file"
 ! check_deb_files "$work/right.deb" <<<"${files%$'\n'*}" 2>/dev/null || fail "check_deb_files misses a missing file"
+# A symbolic link is a file of the package as well: one more, or one
+# expected and missing, fails; the package with the link expected passes.
+make_deb right $files
+ln -s copyright "$work/deb/usr/share/doc/probe/link"
+dpkg-deb --root-owner-group --build "$work/deb" "$work/link-extra.deb" >/dev/null
+! check_deb_files "$work/link-extra.deb" <<<"$files" 2>/dev/null || fail "check_deb_files misses an extra link"
+check_deb_files "$work/link-extra.deb" <<<"$files"$'\n/usr/share/doc/probe/link' ||
+  fail "check_deb_files fails on a link expected"
+! check_deb_files "$work/right.deb" <<<"$files"$'\n/usr/share/doc/probe/link' 2>/dev/null ||
+  fail "check_deb_files misses a link missing"
 
 # Control fields: the right ones pass; a field that only begins as expected,
 # another section, or a field where none is expected fails.
