@@ -30,6 +30,7 @@ for tool in cmake ctest; do
 call="TMPDIR=\${TMPDIR-(unset)} $tool \$*"
 echo "\$call|\$(umask)|\$(nproc)|\$PWD" >>"$shared/calls"
 case "\$call" in \$PLANT_FAIL) exit 1 ;; esac
+[[ \$(wc -l <"$shared/calls") != "\$PLANT_FAIL_AT" ]] || exit 1
 case "\$call" in \$PLANT_SKIPPED) printf 'The following tests did not run:\n\t  2 - browser.page (Skipped)\n' ;; esac
 [[ -z \$PLANT_MAKE_MISSING || \$TMPDIR != *'no such folder' ]] || mkdir "\$TMPDIR"
 [[ -z \$PLANT_LEAVE || \$TMPDIR != *' ż' ]] || touch "\$TMPDIR/.left"
@@ -51,7 +52,7 @@ fi
 run() {  # -> status; the calls in $shared/calls, the output in $work/out
   rm -f "$shared/calls"
   status=0
-  "${as_other[@]}" env PATH="$shared/planted:$PATH" TMPDIR="$shared/tmp" "$@" "$tree/.ci/machines" </dev/null \
+  "${as_other[@]}" env PATH="$shared/planted:$PATH" TMPDIR="$shared/tmp" HOME="$shared" "$@" "$tree/.ci/machines" </dev/null \
     >"$work/out" 2>&1 || status=$?
 }
 
@@ -74,8 +75,10 @@ done
 grep -q "^machines: the README's test command passes as $("${as_other[@]}" id -un)" "$work/out" ||
   fail ".ci/machines does not say that it passed: $(cat "$work/out")"
 
-# Each planted failure, and what .ci/machines must say of it.
+# Each planted failure, and what .ci/machines must say of it; the run on two
+# cores, the seventh, where there are two.
 while IFS='|' read -r plant says; do
+  [[ $plant != PLANT_FAIL_AT=7 ]] || ((cores >= 2)) || continue
   run "$plant"
   ((status != 0)) || fail ".ci/machines passes with $plant"
   grep -qF "FAIL: $says" "$work/out" || { cat "$work/out"; fail ".ci/machines with $plant does not say: $says"; }
@@ -83,7 +86,7 @@ done <<TABLE
 PLANT_FAIL=*cmake --workflow*|the README's test command with TMPDIR=
 PLANT_FAIL=TMPDIR= ctest*|the README's test command with TMPDIR=
 PLANT_FAIL=*/closed ctest*|the README's test command with TMPDIR=
-PLANT_FAIL=*-j 2|the README's test command with -u TMPDIR taskset -c 0,1
+PLANT_FAIL_AT=7|the README's test command with -u TMPDIR taskset -c 0,1
 PLANT_SKIPPED=*/a file ctest*|tests skipped with TMPDIR=
 PLANT_MAKE_MISSING=1|the tests made the missing TMPDIR
 PLANT_LEAVE=1|the tests left files in TMPDIR
