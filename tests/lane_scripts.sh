@@ -8,12 +8,16 @@
 # install; each lane script sets -euo pipefail and says why at each
 # "|| true"; the checks of .ci/machines fail on a skipped test, on a dot
 # file left, on a browser test skipped, on a TMPDIR file written and on a
-# closed TMPDIR opened or written; a program slower than its target,
-# lists-compare among them,
-# makes the benchmark fail, naming it, and exit non-zero; and so does a
+# closed TMPDIR opened or written; a program slower than its target
+# makes the benchmark fail, naming it, and exit non-zero; so does each
+# other measure past its target (the chain, the recording library idle, its
+# trace's cost growing with the records, its page's bytes, the page's first
+# step not measured, lists-compare), each named; a record_bench that names
+# other records than head and last, or a floor linked otherwise than its
+# program, stops it; and so does a
 # packaged build whose programs take the C++ runtime shared, naming each,
 # without a traceback; and each target of the benchmark is the one of its
-# targets file.
+# targets file: far below and far above what it measures.
 # Usage: lane_scripts.sh SOURCE_DIR BUILD_DIR
 set -euo pipefail
 source_dir=$1
@@ -196,25 +200,45 @@ else
       "$2" >"$1.c"
     cc -O1 "$1.c" -o "$1"
   }
-  chains() {  # TREE
+  # The chain and its floor, the recording library's program and its floor,
+  # and lists-compare, in TREE: within their targets, or with SLOW=1, each
+  # past its own: each message of the chain costs a loop of its own (and
+  # both programs a long start before main, which the count leaves out), each
+  # step of record_bench one more than record_bare's, each record of its
+  # trace more the more records a step holds, its page passes the bytes of
+  # the target, and lists-compare takes some three seconds of CPU on files
+  # that agree. NAMES are the names of each step of the trace, those that
+  # record_bench names unless given.
+  chains() {  # TREE [SLOW [NAMES]]
+    local slow=${2:-0} names=${3:-head last}
+    names="\"{\\\"names\\\":[$(printf '{\\"name\\":\\"%s\\"},' $names | sed 's/,$//')]}\\n\""
     mkdir -p "$1/bench" "$1/lists-compare"
-    printf '#include <stdlib.h>\n#include <unistd.h>\nint main(int argc, char **argv)\n{\n    for (long i = argc > 1 ? atol(argv[1]) : 0; i > 0; --i) {\n        write(2, "m\\n", 2);\n    }\n    return 0;\n}\n' \
-      >"$work/writes.c"
-    cc -O1 "$work/writes.c" -o "$1/bench/chain_bench"
-    cp "$1/bench/chain_bench" "$1/bench/writes_bench"
-    # The recording library's program, within its targets: RECORDS STEPS, a
-    # trace of a line a step with its first and last, a page of one step.
+    printf '%s\n' '#include <stdlib.h>' '#include <unistd.h>' '#if START' \
+      '__attribute__((constructor)) static void start(void)' '{' '    volatile long n = 0;' \
+      '    for (long i = 0; i < 2000000; ++i) {' '        n += i;' '    }' '}' '#endif' \
+      'int main(int argc, char **argv)' '{' \
+      '    for (long i = argc > 1 ? atol(argv[1]) : 0; i > 0; --i) {' '        volatile long n = 0;' \
+      '        for (long j = 0; SLOW && j < 1000; ++j) {' '            n += j;' '        }' \
+      '        write(2, "m\n", 2);' '    }' '    return 0;' '}' >"$work/writes.c"
+    cc -O1 -DSLOW="$slow" -DSTART="$slow" "$work/writes.c" -o "$1/bench/chain_bench"
+    cc -O1 -DSLOW=0 -DSTART="$slow" "$work/writes.c" -o "$1/bench/writes_bench"
+    # The recording library's program: RECORDS STEPS, a trace of a line a
+    # step with its first and last, a page of one step.
     printf '%s\n' '#include <stdio.h>' '#include <stdlib.h>' 'int main(int argc, char **argv)' '{' \
-      '    const long steps = argc > 2 ? atol(argv[2]) : 0;' '    const char *trace = getenv("LISTS_TRACE"), *page = getenv("LISTS_PAGE");' \
+      '    const long records = argc > 1 ? atol(argv[1]) : 0, steps = argc > 2 ? atol(argv[2]) : 0;' \
+      '    const char *trace = getenv("LISTS_TRACE"), *page = getenv("LISTS_PAGE");' \
+      '    volatile long n = 0;' '    for (long i = 0; SLOW && i < steps; ++i) {' '        n += i;' '    }' \
       '    FILE *f = trace ? fopen(trace, "w") : NULL;' '    for (long i = 0; f != NULL && i < steps + 2; ++i) {' \
-      '        fputs("{}\n", f);' '    }' '    if (f != NULL) {' '        fclose(f);' '    }' \
+      '        for (long j = 0; SLOW && j < records * records / 100; ++j) {' '            n += j;' '        }' \
+      '        fputs(i == 0 || i == steps + 1 ? "{}\n" : NAMES, f);' '    }' '    if (f != NULL) {' '        fclose(f);' '    }' \
       '    if (page != NULL && (f = fopen(page, "w")) != NULL) {' \
       '        fputs("<!DOCTYPE html><html lang=\"pl\"><head><meta charset=\"utf-8\"><title>x</title></head>"' \
-      '              "<body><main><section id=\"krok-1\">1</section></main></body></html>\n", f);' '        fclose(f);' \
-      '    }' '    return 0;' '}' >"$work/record.c"
-    cc -O1 "$work/record.c" -o "$1/bench/record_bench"
-    cp "$1/bench/record_bench" "$1/bench/record_bare"
-    compare_program "$1/lists-compare/lists-compare" 0
+      '              "<body><main><section id=\"krok-1\">1</section></main>", f);' \
+      '        for (long i = 0; SLOW && i < 20000001 / 16 + 1; ++i) {' '            fputs("<!-- padding -->", f);' '        }' \
+      '        fputs("</body></html>\n", f);' '        fclose(f);' '    }' '    return 0;' '}' >"$work/record.c"
+    cc -O1 -DSLOW="$slow" "-DNAMES=$names" "$work/record.c" -o "$1/bench/record_bench"
+    cc -O1 -DSLOW=0 "-DNAMES=$names" "$work/record.c" -o "$1/bench/record_bare"
+    compare_program "$1/lists-compare/lists-compare" "$((slow ? 10000000000 : 0))"
   }
   # The programs that the benchmark measures beside a minimal writer: the
   # build's, but lists-compare, which it measures on two traces.
@@ -252,11 +276,67 @@ else
     grep -q "^FAIL: past its target: .*$measure" "$work/bench.err" ||
       { cat "$work/bench.err"; fail "the benchmark takes the target of '$measure' from elsewhere"; }
   done
-  compare_program "$tree/lists-compare/lists-compare" 10000000000
+  # Every measure past its target of bench/targets, and selenium hidden, so
+  # that the page's first step is not measured: each fails the benchmark,
+  # named. The page's seconds, measured, are held above, against a target
+  # of 0.0001.
+  slow_tree=$work/slow
+  for name in "${writers[@]}"; do
+    mkdir -p "$slow_tree/$name"
+    ln -s "$tree/$slow/$slow" "$slow_tree/$name/$name"
+  done
+  chains "$slow_tree" 1
+  mkdir -p "$work/hidden/selenium"
+  echo 'raise ImportError("selenium hidden by lane_scripts.sh")' >"$work/hidden/selenium/__init__.py"
   status=0
-  LISTS_BENCH_TREE=$tree "$source_dir/bench/run" >"$work/bench.out" 2>"$work/bench.err" || status=$?
-  ((status != 0)) && grep -q '^FAIL: past its target: lists-compare on traces that agree' "$work/bench.err" ||
-    { cat "$work/bench.err"; fail "the benchmark does not name the slow lists-compare"; }
+  PYTHONPATH=$work/hidden LISTS_BENCH_TREE=$slow_tree "$source_dir/bench/run" >"$work/bench.out" 2>"$work/bench.err" ||
+    status=$?
+  ((status == 1)) || { cat "$work/bench.out" "$work/bench.err"; fail "the benchmark of a tree past every target exits $status"; }
+  for name in "${writers[@]}"; do
+    grep -q "^FAIL: past its target: $name " "$work/bench.err" ||
+      { cat "$work/bench.err"; fail "the benchmark passes a slow $name"; }
+  done
+  for measure in 'wenzel chain of 10 nodes' 'wenzel chain of 1000 nodes' 'steps of 10 records with no variable set' \
+    'a record in the trace at 1000 records a step' 'the page of 1000 steps of 100 records' \
+    "the page's first step in Chromium (default build): not measured" 'lists-compare on traces that agree'; do
+    grep '^FAIL: past its target: ' "$work/bench.err" | grep -qF "$measure" ||
+      { cat "$work/bench.out" "$work/bench.err"; fail "the benchmark passes what is past its target: $measure"; }
+  done
+
+  # The same tree within targets of the file far above what it measures:
+  # nothing fails but the page's first step not measured, so that no check
+  # takes a target of its own in place of the file's.
+  sed -E 's/^([a-z_]+) [0-9.]+$/\1 1000000000/' "$source_dir/bench/targets" >"$work/targets"
+  status=0
+  PYTHONPATH=$work/hidden LISTS_BENCH_TARGETS=$work/targets LISTS_BENCH_TREE=$slow_tree "$source_dir/bench/run" \
+    >"$work/bench.out" 2>"$work/bench.err" || status=$?
+  if ((status != 1)) || grep -v "^FAIL: past its target: the page's first step in Chromium (default build): not measured" \
+    "$work/bench.err" | grep -q .; then
+    cat "$work/bench.err"
+    fail "the benchmark takes targets of its own, not the file's: status $status"
+  fi
+
+  # A record_bench whose steps name head alone, not head and last as
+  # bench/README.md says, and a floor of the chain or of record_bench that
+  # links otherwise than its program: the benchmark stops at once, saying
+  # so.
+  unnamed=$work/unnamed
+  for name in "${writers[@]}"; do
+    mkdir -p "$unnamed/$name"
+    ln -s "$tree/$name/$name" "$unnamed/$name/$name"
+  done
+  while IFS='|' read -r names floor says; do
+    chains "$unnamed" 0 "$names"
+    [[ -z $floor ]] || cc -O1 -DSLOW=0 -DSTART=0 -Wl,--no-as-needed "$work/writes.c" -lm -o "$unnamed/bench/$floor"
+    status=0
+    LISTS_BENCH_TREE=$unnamed "$source_dir/bench/run" >"$work/bench.out" 2>"$work/bench.err" || status=$?
+    ((status == 1)) && grep -qF "FAIL: the default build: $says" "$work/bench.err" ||
+      { cat "$work/bench.err"; fail "the benchmark does not stop saying: $says (status $status)"; }
+  done <<'TABLE'
+head||record_bench's steps name [('head',)], not head and last
+head last|writes_bench|chain_bench and writes_bench do not link alike
+head last|record_bare|record_bench and record_bare do not link alike
+TABLE
 
   # A packaged build (its cache says LISTS_DEBIAN) whose programs take the
   # C++ runtime shared, as -DLISTS_STATIC_RUNTIME=OFF builds them: a minimal

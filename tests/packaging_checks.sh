@@ -10,6 +10,8 @@
 # Each package's member modes, ar member modes, links, changelog version
 # and urgency, and the debug symbols of a stripped program found by gdb,
 # each fail on a planted difference.
+# The trees that cpack packs are left 0755 and 0644 whatever their modes,
+# with Debian's documents, compressed pages and stripped sections.
 # Usage: LISTS_COPYRIGHT=FILE LISTS_CHANGELOG=FILE LISTS_OBJECTS='OBJECT...'
 #        packaging_checks.sh SOURCE_DIR INSTALLED_TREE PROGRAM...
 set -euo pipefail
@@ -108,6 +110,16 @@ check_deb_files "$work/right.deb" <<<"$files" 2>/dev/null || fail "check_deb_fil
 make_deb extra $files /usr/share/doc/probe/zz-extra
 ! check_deb_files "$work/extra.deb" <<<"$files" 2>/dev/null || fail "check_deb_files misses an extra file"
 ! check_deb_files "$work/right.deb" <<<"${files%$'\n'*}" 2>/dev/null || fail "check_deb_files misses a missing file"
+# A symbolic link is a file of the package as well: one more, or one
+# expected and missing, fails; the package with the link expected passes.
+make_deb right $files
+ln -s copyright "$work/deb/usr/share/doc/probe/link"
+dpkg-deb --root-owner-group --build "$work/deb" "$work/link-extra.deb" >/dev/null
+! check_deb_files "$work/link-extra.deb" <<<"$files" 2>/dev/null || fail "check_deb_files misses an extra link"
+check_deb_files "$work/link-extra.deb" <<<"$files"$'\n/usr/share/doc/probe/link' ||
+  fail "check_deb_files fails on a link expected"
+! check_deb_files "$work/right.deb" <<<"$files"$'\n/usr/share/doc/probe/link' 2>/dev/null ||
+  fail "check_deb_files misses a link missing"
 
 # Control fields: the right ones pass; a field that only begins as expected,
 # another section, or a field where none is expected fails.
@@ -219,4 +231,59 @@ check_debug_symbols "$work/dbg/stripped" probe "$work/dbg/debug" || fail "check_
   fail "check_debug_symbols misses debug symbols missing"
 ! check_debug_symbols "$work/dbg/stripped" other "$work/dbg/debug" 2>/dev/null ||
   fail "check_debug_symbols takes the symbols of another program's source"
+
+# The staged trees that cpack packs, as cmake/debian_tree.cmake leaves
+# them: whatever the umask and the modes that they were installed with
+# (group-writable as under umask 002, closed as under 077, a program
+# group-writable), every folder and program is 0755 and every other file
+# 0644, as check_member_modes holds the packages to.
+stage=$work/stage/programs/usr
+mkdir -p "$stage"
+cp -a "$tree/." "$stage"
+chmod -R g+w "$stage"
+chmod 700 "$stage/share/man"
+find "$stage/share" -type f -name '*.[1-9]' -exec chmod 600 {} +
+chmod 775 "$stage/bin/list_demo"
+(umask 002 && cmake -DCPACK_GENERATOR=DEB -DCPACK_COMPONENTS_ALL=programs "-DCPACK_TEMPORARY_INSTALL_DIRECTORY=$work/stage" \
+  -DCPACK_PACKAGING_INSTALL_PREFIX=/usr -DCPACK_DEBIAN_PROGRAMS_PACKAGE_NAME=lists \
+  "-DCPACK_LISTS_DEBIAN_FILES=$LISTS_COPYRIGHT;$LISTS_CHANGELOG" -DCPACK_LISTS_OBJCOPY=objcopy \
+  -P "$source/cmake/debian_tree.cmake") >"$work/stage.log" 2>&1 || { cat "$work/stage.log"; fail "debian_tree.cmake fails"; }
+tar -C "$work/stage/programs" -czf "$work/stage.tar.gz" usr
+check_member_modes "$work/stage.tar.gz" || fail "debian_tree.cmake leaves modes other than 0755 and 0644"
+# And what else it does to them as Debian's tools would: the copyright and
+# the changelog in the package's folder of documents, in place of the
+# licence and CHANGELOG.md; every page and the changelog compressed, with no
+# name or time; the
+# programs without .comment and .note, their build IDs kept; the static
+# library without its debug sections and .comment.
+doc=$stage/share/doc/lists
+cmp -s "$doc/copyright" "$LISTS_COPYRIGHT" || fail "debian_tree.cmake puts no copyright file in $doc"
+[[ -f $doc/changelog.gz ]] && zcat "$doc/changelog.gz" | cmp -s - "$LISTS_CHANGELOG" ||
+  fail "debian_tree.cmake puts no compressed changelog in $doc"
+for left in "$doc/LICENSE" "$doc/CHANGELOG.md" "$doc/changelog"; do
+  [[ ! -e $left ]] || fail "debian_tree.cmake leaves $left"
+done
+uncompressed=$(find "$stage/share/man" -type f ! -name '*.gz')
+[[ -z $uncompressed ]] || fail "debian_tree.cmake leaves pages uncompressed: $uncompressed"
+[[ $(find "$stage/share/man" -type f -name '*.[1-9].gz' | wc -l) -eq $(find "$tree/share/man" -type f | wc -l) ]] ||
+  fail "debian_tree.cmake does not keep every page"
+# Compressed as the same bytes from any clone: no name, no time.
+while IFS= read -r -d '' compressed; do
+  read -r -a header < <(od -An -tu1 -j3 -N5 "$compressed")
+  (((header[0] & 8) == 0 && header[1] + header[2] + header[3] + header[4] == 0)) ||
+    fail "debian_tree.cmake compresses $compressed with its name or time"
+done < <(find "$stage" -name '*.gz' -print0)
+for program in "$stage/bin/"*; do
+  sections=$(readelf -SW "$program" | sed -n 's/^ *\[ *[0-9]*\] \([^ ]*\) .*/\1/p')
+  ! grep -qx -e .comment -e .note <<<"$sections" || fail "debian_tree.cmake leaves .comment or .note in $program"
+  grep -qx .note.gnu.build-id <<<"$sections" || fail "debian_tree.cmake takes the build ID out of $program"
+done
+archives=0
+while IFS= read -r -d '' archive; do
+  readelf -SW "$archive" >"$work/sections" || fail "readelf cannot read $archive"
+  ! grep -q -e ' \.debug_' -e ' \.comment ' "$work/sections" ||
+    fail "debian_tree.cmake leaves debug sections or .comment in $archive"
+  archives=$((archives + 1))
+done < <(find "$stage/lib" -name '*.a' -print0)
+((archives > 0)) || fail "the staged tree holds no static library"
 echo "packaging checks: each catches its planted difference"

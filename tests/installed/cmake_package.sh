@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The CMake package as CMake users use it: the consumer project builds
 # against the tree and against a moved copy of it; versions of the same
-# major number are accepted, alone or as ranges, others refused; known
-# components are found and an unknown required one is refused by name.
+# major number are accepted, alone or as ranges, others refused; every
+# component (each object, and record) is found, and an unknown required one
+# is refused by name, with the list of them all.
 source "$(dirname "$0")/common.sh"
 
 # Configures the consumer project against the tree at $1 with the further
@@ -43,19 +44,24 @@ refused() {  # NAME EXPECTED_TEXT ARGS...
   if configure "$prefix" "$name" "$@"; then
     fail "$* is accepted"
   fi
-  grep -qF "$text" "$work/$name.log" || { cat "$work/$name.log"; fail "$* is refused for another reason"; }
+  # CMake wraps the message: its words are compared, whatever the spaces.
+  tr -s '[:space:]' ' ' <"$work/$name.log" | grep -qF "$text" ||
+    { cat "$work/$name.log"; fail "$* is refused for another reason"; }
 }
 accepted range-within -DLISTS_VERSION='1.0...<2'
 accepted range-within-closed -DLISTS_VERSION=1...1.5
 accepted exact -DLISTS_VERSION=1.0.0
-accepted components "-DLISTS_COMPONENTS=wenzel;elem_int"
+# Every component that the package names: each object, and record.
+components="${objects[*]} record"
+accepted components "-DLISTS_COMPONENTS=${components// /;}"
 accepted optional-unknown -DLISTS_OPTIONAL_COMPONENTS=nope
 refused newer-major 'version: 1.0.0' -DLISTS_VERSION=2
 refused older-major 'version: 1.0.0' -DLISTS_VERSION=0.9
 refused range-across 'version: 1.0.0' -DLISTS_VERSION=0.9...2
 refused range-above 'version: 1.0.0' -DLISTS_VERSION=1.0...3
 refused newer-minor 'version: 1.0.0' -DLISTS_VERSION=1.1
-refused unknown-component 'lists 1.0.0 has no component nope; its components are' "-DLISTS_COMPONENTS=wenzel;nope"
+refused unknown-component "lists 1.0.0 has no component nope; its components are ${components// /, }" \
+  "-DLISTS_COMPONENTS=wenzel;nope"
 
 # The tree moved elsewhere: nothing in it may point back to where it was.
 # LISTS_NOT_MOVED=1 leaves this out, for a tree as large as /usr.
