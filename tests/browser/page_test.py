@@ -502,6 +502,14 @@ def check_recorded(driver, case, url, steps):
         check(("Przebieg przerwał sygnał %d (%s, " % (-want_status, name)) in end,
               "%s: the signal is not said: %r" % (case, end[:300]))
         check(re.search(r"Zapisane kroki: %d[ .]" % len(steps), end), "%s: the steps recorded are not said" % case)
+        # The step that the signal stopped in the middle of, when it did (the
+        # driver counts a step from the gathering of its records): the one
+        # after the last step written; none when it came between steps.
+        interrupted = re.search(r"Zapisane kroki: [0-9]+ \(krok ([0-9]+) ", end)
+        check(interrupted is None if case == "signal" else
+              interrupted is None or int(interrupted.group(1)) == len(steps) + 1,
+              "%s: the step interrupted is said as step %s, after %d steps written"
+              % (case, interrupted and interrupted.group(1), len(steps)))
     elif case == "no_end":
         check("bez swojego końca" in end and "Zapisane kroki: 3." in end and "niepełny" in end,
               "no_end: the page does not say that the run ended without its end: %r" % end[:300])
