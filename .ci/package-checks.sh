@@ -178,3 +178,85 @@ readme_packages() {  # README
   done < <(grep -o '`[a-z0-9-]*_[0-9.]*_[a-z0-9]*\.deb` ([^)]*)' <<<"$text")
   grep -o '`[a-z0-9-]*-[0-9.]*-Linux\.tar\.gz`' <<<"$text" | tr -d '`' | sed 's/^/tarball File /'
 }
+
+# The file of the debug symbols of PROGRAM in a package of debug symbols, by
+# its build ID: /usr/lib/debug/.build-id/XX/REST.debug; fails on a program
+# without a build ID.
+debug_file_of() {  # PROGRAM
+  local id
+  id=$(readelf -n "$1" | sed -n 's/.*Build ID: //p')
+  if [[ -z $id ]]; then
+    echo "FAIL: $1 has no build ID" >&2
+    return 1
+  fi
+  echo "/usr/lib/debug/.build-id/${id:0:2}/${id:2}.debug"
+}
+
+# The Debian package DEB holds PATH as a symbolic link to TARGET.
+check_link() {  # DEB PATH TARGET
+  if [[ $(dpkg-deb -c "$1" | awk -v path=".$2" '$6 == path {print $1, $7, $8}') != "lrwxrwxrwx -> $3" ]]; then
+    echo "FAIL: $2 in $(basename "$1") is not a link to $3" >&2
+    return 1
+  fi
+}
+
+# The members of PACKAGE, a Debian package or a tarball, are folders of
+# mode 0755, programs in a folder bin of 0755, links, and other files of
+# 0644.
+check_member_modes() {  # PACKAGE
+  local modes
+  modes=$(package_members "$1" | awk '{ if ($1 ~ /^d/) want = "drwxr-xr-x"; else if ($1 ~ /^l/) want = "lrwxrwxrwx"
+                          else if ($6 ~ /\/bin\/[^\/]+$/) want = "-rwxr-xr-x"; else want = "-rw-r--r--"
+                          if ($1 != want) print $1, $6 }')
+  if [[ -n $modes ]]; then
+    echo "FAIL: $(basename "$1") has members of other modes than 0755 and 0644:"$'\n'"$modes" >&2
+    return 1
+  fi
+}
+
+# The members of the ar archive DEB, a Debian package, are of mode 0644.
+check_ar_modes() {  # DEB
+  if [[ $(ar tv "$1" | cut -c1-9 | sort -u) != rw-r--r-- ]]; then
+    echo "FAIL: $(basename "$1") has ar members of other modes than 0644: $(ar tv "$1")" >&2
+    return 1
+  fi
+}
+
+# The Debian changelog CHANGELOG (compressed) parses, for the version of the
+# Debian package DEB, with an urgency that Debian knows.
+check_changelog_version() {  # DEB CHANGELOG.gz
+  local version urgency
+  version=$(zcat "$2" | dpkg-parsechangelog -l- -SVersion)
+  urgency=$(zcat "$2" | dpkg-parsechangelog -l- -SUrgency)
+  if [[ $version != "$(dpkg-deb -f "$1" Version)" ]]; then
+    echo "FAIL: the changelog $2 is of version $version, not of $(basename "$1")'s" >&2
+    return 1
+  fi
+  if [[ ! $urgency =~ ^(low|medium|high|emergency|critical)$ ]]; then
+    echo "FAIL: the changelog $2 has the urgency $urgency" >&2
+    return 1
+  fi
+}
+
+# gdb finds the debug symbols of the stripped PROGRAM, built from
+# ./NAME/main.cpp, below DEBUG_DIR (as /usr/lib/debug), by its build ID.
+check_debug_symbols() {  # PROGRAM NAME DEBUG_DIR
+  local where
+  where=$(gdb -nx -batch -iex "set debug-file-directory $3" -ex 'info line main' "$1" 2>&1)
+  if [[ $where != *"of \"./$2/main.cpp\" starts at address"* ]]; then
+    echo "FAIL: gdb finds no debug symbols of $1 below $3: $where" >&2
+    return 1
+  fi
+}
+
+# PROGRAM holds no debug symbols of its own: gdb, with no folder of debug
+# symbols, knows no line of main.
+check_stripped() {  # PROGRAM
+  local where
+  # gdb fails on the undefined function: its message is what is checked.
+  where=$(gdb -nx -batch -iex "set debug-file-directory /nonexistent" -ex 'info line main' "$1" 2>&1 || true)
+  if [[ $where != *'Function "main" not defined.'* ]]; then
+    echo "FAIL: $1 is not stripped: $where" >&2
+    return 1
+  fi
+}

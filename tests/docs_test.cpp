@@ -1449,7 +1449,8 @@ void other_machines(const char* path)
     const std::string script = read_file(std::string(SOURCE_DIR) + "/.ci/machines");
     for (const char* does :
          {"umask 077 && git clone", "bash -c 'umask 077", "-u TMPDIR", "TMPDIR=\"$work/no such folder\"", "TMPDIR=\n",
-          "TMPDIR=\"$tmp\"", "-j 2' -u TMPDIR -- taskset -c 0,1"}) {
+          "TMPDIR=\"$tmp\"", "TMPDIR=\"$work/a file\"", "chmod 000 \"$work/closed\"", "TMPDIR=\"$work/closed\"",
+          "-j 2' -u TMPDIR -- taskset -c 0,1"}) {
         EXPECT_NE(script.find(does), std::string::npos) << does;
     }
 }
@@ -1944,6 +1945,7 @@ const std::vector<claim>& hacking_claims()
         {"HACKING", "reader for a minute", fuzz_for_a_minute},
         {"HACKING", "user under `umask 077`", other_machines},
         {"HACKING", "on two cores (`.ci/machines`)", other_machines},
+        {"HACKING", "(mode 000)", other_machines},
         {"HACKING", "its four", four_operations},
         {"HACKING", "run eight tests at a time", eight_jobs},
         {"HACKING", "two tests that write them", two_golden_tests},

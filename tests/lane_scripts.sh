@@ -6,11 +6,14 @@
 # reaches apt-get, but for the packages that dpkg-query reports installed
 # (not "not-installed"), and a line that is not a task line stops the
 # install; each lane script sets -euo pipefail and says why at each
-# "|| true"; the checks of .ci/machines fail on a skipped test and on a dot
-# file left; a program slower than its target, lists-compare among them,
+# "|| true"; the checks of .ci/machines fail on a skipped test, on a dot
+# file left, on a browser test skipped, on a TMPDIR file written and on a
+# closed TMPDIR opened or written; a program slower than its target,
+# lists-compare among them,
 # makes the benchmark fail, naming it, and exit non-zero; and so does a
 # packaged build whose programs take the C++ runtime shared, naming each,
-# without a traceback.
+# without a traceback; and each target of the benchmark is the one of its
+# targets file.
 # Usage: lane_scripts.sh SOURCE_DIR BUILD_DIR
 set -euo pipefail
 source_dir=$1
@@ -52,21 +55,54 @@ while IFS= read -r line; do
   done
 done <"$source_dir/.ci/packages.txt"
 printf 'build-and-test: alpha\nlint tools clang\n' >"$work/broken.txt"
-if PATH=$planted:$PATH "$source_dir/.ci/install-packages" "$work/broken.txt" >/dev/null 2>&1; then
+if PATH=$planted:$PATH "$source_dir/.ci/install-packages" "$work/broken.txt" >"$work/install.log" 2>&1; then
   fail "install-packages took a line that is not a task line"
 fi
+grep -q "FAIL: .*broken.txt: not a task line: lint tools clang" "$work/install.log" ||
+  fail "install-packages does not name the line that is not a task line: $(cat "$work/install.log")"
+# A list of comments alone names no package; apt-get updates before it
+# installs, and fails the install when it fails; nothing is installed when
+# dpkg reports every package installed.
+printf '# nothing\n\n' >"$work/empty.txt"
+if PATH=$planted:$PATH "$source_dir/.ci/install-packages" "$work/empty.txt" >"$work/install.log" 2>&1; then
+  fail "install-packages took a list that names no package"
+fi
+grep -q "names no package" "$work/install.log" || fail "install-packages does not say that the list names no package"
+rm -f "$work/calls"
+PATH=$planted:$PATH "$source_dir/.ci/install-packages" "$work/packages.txt" >/dev/null 2>&1
+[[ $(grep '^apt-get' "$work/calls") == "apt-get update -q"$'\n'"apt-get install -y -q --no-install-recommends alpha gamma delta" ]] ||
+  fail "install-packages does not update, then install: $(cat "$work/calls")"
+if PLANT_APT_GET=100 PATH=$planted:$PATH "$source_dir/.ci/install-packages" "$work/packages.txt" >/dev/null 2>&1; then
+  fail "install-packages passes with apt-get failing"
+fi
+rm -f "$work/calls"
+printf 'one-task: beta\n' >"$work/installed.txt"
+PATH=$planted:$PATH "$source_dir/.ci/install-packages" "$work/installed.txt" >/dev/null 2>&1 ||
+  fail "install-packages fails on a list of packages installed"
+! grep -q '^apt-get' "$work/calls" 2>/dev/null || fail "install-packages runs apt-get with every package installed"
 
 # --- the lint lane ---
 if git -C "$source_dir" rev-parse --is-inside-work-tree >/dev/null 2>&1; then
   for tool in clang-format clang-tidy cppcheck; do plant "$tool"; done
   # cppcheck as the real one: a finding exits 0 unless --error-exitcode=N
   # says N.
-  printf '#!/bin/sh\necho "src.cpp:1:1: style: planted [planted]" >&2\n[ -n "$PLANT_CPPCHECK" ] || exit 0\nfor a; do case "$a" in --error-exitcode=*) exit "${a#*=}" ;; esac; done\nexit 0\n' \
-    >"$planted/cppcheck"
+  printf '#!/bin/sh\necho "cppcheck $*" >>"%s/calls"\necho "src.cpp:1:1: style: planted [planted]" >&2\n[ -n "$PLANT_CPPCHECK" ] || exit 0\nfor a; do case "$a" in --error-exitcode=*) exit "${a#*=}" ;; esac; done\nexit 0\n' \
+    "$work" >"$planted/cppcheck"
   mkdir "$work/build"
   echo '[]' >"$work/build/compile_commands.json"
   lint() { (cd "$source_dir" && PATH=$planted:$PATH .ci/lint "$work/build") >"$work/lint.log" 2>&1; }
+  rm -f "$work/calls"
   lint || { cat "$work/lint.log"; fail "the lint lane fails with every tool passing"; }
+  # Each tool is given every tracked source that it checks, and the build's
+  # compilation database.
+  sources=$(git -C "$source_dir" ls-files '*.cpp' '*.h' | tr '\n' ' ')
+  units=$(git -C "$source_dir" ls-files '*.cpp' | tr '\n' ' ')
+  grep -qxF "clang-format --dry-run --Werror ${sources% }" "$work/calls" ||
+    fail "the lint lane does not give clang-format every tracked source: $(grep clang-format "$work/calls")"
+  grep -qxF "clang-tidy -p $work/build --quiet ${units% }" "$work/calls" ||
+    fail "the lint lane does not give clang-tidy every tracked unit: $(grep clang-tidy "$work/calls")"
+  grep -q "^cppcheck --project=$work/build/compile_commands.json .*--error-exitcode=1 " "$work/calls" ||
+    fail "the lint lane does not give cppcheck the compilation database: $(grep cppcheck "$work/calls")"
   for tool in clang-format clang-tidy cppcheck; do
     variable=PLANT_${tool//-/_}
     export "${variable^^}=1"
@@ -106,6 +142,37 @@ mkdir "$work/tmp"
 folder_empty "$work/tmp" || fail "folder_empty fails on an empty folder"
 touch "$work/tmp/.left"
 ! folder_empty "$work/tmp" 2>/dev/null || fail "folder_empty misses a dot file"
+# ctest's log: the browser tests ran, or one of them skipped itself.
+printf '1/2 Test: docs.readme\nOutput:\nSKIPPED: no man\n2/2 Test: browser.page.list_demo\nOutput:\nok\n' >"$work/LastTest.log"
+browser_tests_ran "$work/LastTest.log" || fail "browser_tests_ran fails on a log of browser tests that ran"
+printf '1/2 Test: browser.page.list_demo\nOutput:\nSKIPPED: no chromium\n2/2 Test: docs.readme\nOutput:\nok\n' >"$work/LastTest.log"
+! browser_tests_ran "$work/LastTest.log" 2>"$work/why" || fail "browser_tests_ran misses a browser test skipped"
+grep -q 'skipped: browser.page.list_demo$' "$work/why" || fail "browser_tests_ran does not name the skipped test: $(cat "$work/why")"
+# A TMPDIR that names a file stays an empty file; one that names a closed
+# folder stays closed and empty.
+: >"$work/a file"
+file_untouched "$work/a file" || fail "file_untouched fails on an empty file"
+echo x >"$work/a file"
+! file_untouched "$work/a file" 2>/dev/null || fail "file_untouched misses a file written"
+rm "$work/a file"
+! file_untouched "$work/a file" 2>/dev/null || fail "file_untouched misses the file removed"
+mkdir "$work/a file"
+! file_untouched "$work/a file" 2>/dev/null || fail "file_untouched misses a folder made in the file's stead"
+for kind in kept opened written gone; do
+  closed=$work/closed-$kind
+  mkdir "$closed"
+  case $kind in
+    opened) chmod 700 "$closed" ;;
+    written) touch "$closed/left" && chmod 000 "$closed" ;;
+    gone) rmdir "$closed" ;;
+    *) chmod 000 "$closed" ;;
+  esac
+  status=0
+  closed_kept "$closed" 2>/dev/null || status=$?
+  [[ $kind == kept ]] && ((status != 0)) && fail "closed_kept fails on a closed folder kept"
+  [[ $kind != kept ]] && ((status == 0)) && fail "closed_kept misses a closed folder $kind"
+  chmod -f 700 "$closed" || true
+done
 
 # --- the benchmark ---
 missing=()
@@ -170,6 +237,21 @@ else
   if grep -v "^FAIL: past its target: $slow " "$work/bench.err" | grep -v 'not measured' | grep -q FAIL; then
     fail "the benchmark fails programs within their targets: $(cat "$work/bench.err")"
   fi
+  # Each target is the one of the targets file: with every one far below
+  # what is measured, each check names its measure.
+  sed -E 's/^([a-z_]+) [0-9.]+$/\1 0.0001/' "$source_dir/bench/targets" >"$work/targets"
+  status=0
+  LISTS_BENCH_TARGETS=$work/targets LISTS_BENCH_TREE=$tree "$source_dir/bench/run" >"$work/bench.out" 2>"$work/bench.err" ||
+    status=$?
+  ((status == 1)) || { cat "$work/bench.err"; fail "the benchmark with every target passed exits $status"; }
+  for name in "${writers[@]}"; do
+    grep -q "^FAIL: past its target: $name " "$work/bench.err" || fail "the benchmark takes $name's target from elsewhere"
+  done
+  for measure in 'wenzel chain of 10 nodes' 'steps of 10 records with no variable set' 'a record in the trace at 1000' \
+    'the page of 1000 steps of 100 records' "the page's first step in Chromium" 'lists-compare on traces that agree'; do
+    grep -q "^FAIL: past its target: .*$measure" "$work/bench.err" ||
+      { cat "$work/bench.err"; fail "the benchmark takes the target of '$measure' from elsewhere"; }
+  done
   compare_program "$tree/lists-compare/lists-compare" 10000000000
   status=0
   LISTS_BENCH_TREE=$tree "$source_dir/bench/run" >"$work/bench.out" 2>"$work/bench.err" || status=$?

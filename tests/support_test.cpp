@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -384,6 +385,70 @@ TEST(support, count_allocations_counts_the_calls_of_each_of_the_four)
     const std::vector<long> four = counted("4");
     EXPECT_EQ((std::vector<long>{four[0] - one[0], four[1] - one[1], four[2] - one[2], four[3] - one[3]}),
               (std::vector<long>{3, 6, 9, 12}));
+}
+
+// The scratch files go to TMPDIR when it names a folder that one may enter
+// and write in, else to /tmp, alike for the tests in C++ (temporary_folder(),
+// scratch_dir) and for the scripts (scratch.sh): an unset, empty or missing
+// TMPDIR, one that names a file (a program among them), and a folder that one may not enter or not
+// write in, which root may (.ci/machines runs this as another user too).
+TEST(support, scratch_files_pass_over_a_tmpdir_that_cannot_hold_them)
+{
+    const scratch_dir dir;
+    const std::string file = dir.file("a file");
+    write_file(file, "");
+    const std::string program = dir.file("a program");  // which one may write in and "enter"
+    write_file(program, "");
+    ASSERT_EQ(chmod(program.c_str(), 0700), 0);
+    const bool root = geteuid() == 0;
+    struct folder_case {
+        const char* name;
+        mode_t mode;  // 0 for no folder
+        bool usable_by_others;
+    };
+    std::vector<std::pair<std::optional<std::string>, std::string>> cases = {
+        {std::nullopt, "/tmp"}, {"", "/tmp"}, {dir.file("no such folder"), "/tmp"}, {file, "/tmp"}, {program, "/tmp"}};
+    for (const folder_case& c : {folder_case{"closed", 0000, false}, folder_case{"read only", 0500, false},
+                                 folder_case{"write only", 0200, false}, folder_case{"write and enter", 0300, true},
+                                 folder_case{"open", 0700, true}}) {
+        const std::string folder = dir.file(c.name);
+        ASSERT_EQ(mkdir(folder.c_str(), 0700), 0);
+        ASSERT_EQ(chmod(folder.c_str(), c.mode), 0);
+        cases.emplace_back(folder, c.usable_by_others || root ? folder : "/tmp");
+    }
+    const char* saved = std::getenv("TMPDIR");
+    const std::optional<std::string> before = saved ? std::optional<std::string>(saved) : std::nullopt;
+    for (const auto& [tmpdir, expected] : cases) {
+        SCOPED_TRACE(tmpdir ? "TMPDIR=" + *tmpdir : "TMPDIR unset");
+        if (tmpdir) {
+            ASSERT_EQ(setenv("TMPDIR", tmpdir->c_str(), 1), 0);
+        } else {
+            ASSERT_EQ(unsetenv("TMPDIR"), 0);
+        }
+        EXPECT_EQ(temporary_folder(), expected);
+        {
+            const scratch_dir made;
+            EXPECT_EQ(made.path().rfind(expected + "/lists-run-", 0), 0U) << made.path();
+        }
+        run_options script;
+        script.args = {"-c", "source \"$0\" && printf '%s\\n' \"$TMPDIR\" \"${work%/*}\" && test -d \"$work\"",
+                       SCRATCH_SH};
+        script.env = {tmpdir ? "TMPDIR=" + *tmpdir : "TMPDIR"};
+        script.without_memcheck = true;
+        const run_result sourced = run_program("/bin/bash", script);
+        EXPECT_EQ(sourced.exit_code, 0) << sourced.err;
+        std::string twice = expected;
+        twice.append("\n").append(expected).append("\n");
+        EXPECT_EQ(sourced.out, twice) << sourced.err;
+    }
+    if (before) {
+        setenv("TMPDIR", before->c_str(), 1);
+    } else {
+        unsetenv("TMPDIR");
+    }
+    for (const char* name : {"closed", "read only", "write only", "write and enter"}) {
+        chmod(dir.file(name).c_str(), 0700);
+    }
 }
 
 }  // namespace
