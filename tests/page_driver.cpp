@@ -210,6 +210,7 @@ void edges(run& r)
 // A list of `n` records whose values all say `shown`.
 void steps_of(run& r, long n, const char* caption)
 {
+    steps_made = r.number + 1;  // the step is made from here, its records gathered first
     constexpr long most = 200;
     static std::array<record::record, most> list{};
     const auto count = static_cast<std::size_t>(n < most ? n : most);

@@ -6,7 +6,9 @@
 # preset installs to /usr for Debian; the memcheck test preset runs the
 # end-to-end tests alone, under LISTS_TEST_MEMCHECK; the default preset links
 # the C++ runtime statically, and the asan preset builds the fuzz target that
-# the README names. The project's options are those of its top CMakeLists.txt.
+# the README names; every preset that a command of the README, HACKING.md or
+# bench/README.md names is one that cmake or ctest lists, of the command's
+# kind. The project's options are those of its top CMakeLists.txt.
 # Usage: presets.sh SOURCE_DIR
 set -euo pipefail
 source_dir=$1
@@ -82,4 +84,24 @@ fuzz_target=$(sed -n 's|.*build-asan/tests/fuzz/\([a-z_]*\) .*|\1|p' "$source_di
 ctest --preset memcheck >"$work/memcheck.log" 2>&1 || { cat "$work/memcheck.log"; fail "the memcheck preset fails"; }
 grep -q 'e2e_test .*Passed' "$work/memcheck.log" || fail "the memcheck preset does not run the end-to-end tests"
 ! grep -q unit_test "$work/memcheck.log" || fail "the memcheck preset runs tests that are not end-to-end"
+# Every preset that the README, HACKING.md and bench/README.md name in a
+# command is one of the presets of the kind that the command takes, as cmake
+# and ctest list them.
+listed() {  # KIND: the presets of that kind
+  case $1 in
+    workflow) cmake --workflow --list-presets ;;
+    build) cmake --build --list-presets ;;
+    ctest) ctest --list-presets ;;
+    *) cmake --list-presets ;;
+  esac | sed -n 's/^  "\([^"]*\)".*/\1/p'
+}
+named=0
+while read -r command; do
+  kind=$(sed -E 's/^ctest .*/ctest/; s/^cmake --(workflow|build) .*/\1/; s/^cmake --preset.*/configure/' <<<"$command")
+  listed "$kind" | grep -qxF "${command##*[ =]}" ||
+    fail "the documents run '$command', with a $kind preset that CMakePresets.json does not have"
+  named=$((named + 1))
+done < <(grep -ohE '(cmake|ctest)( --(workflow|build))? --preset[ =][A-Za-z0-9_-]+' \
+  "$source_dir/README.md" "$source_dir/HACKING.md" "$source_dir/bench/README.md" | sort -u)
+((named >= 6)) || fail "the documents name $named presets in their commands, not those of each kind"
 echo "presets: each builds where the README says, with what it says"

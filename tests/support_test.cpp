@@ -1,6 +1,8 @@
 // The nets of the test support, each shown to catch what it is there for: a
 // block left allocated, a memory checker's counts and findings, a field read before it is set, an allocation that
-// was to fail and did not, and output that differs by one byte.
+// was to fail and did not, and output that differs by one byte; and each
+// promise of the harness that the tests lean on, as run.h, failalloc.h and
+// the preloaded libraries state it.
 #include "narration.h"
 #include "run.h"
 #include "texts.h"
@@ -11,14 +13,23 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdlib>
+#include <filesystem>
 #include <map>
 #include <optional>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 namespace {
+
+#ifdef LISTS_SANITIZED
+constexpr bool sanitized = true;  // the sanitizer owns the allocator: nothing else is preloaded
+#else
+constexpr bool sanitized = false;
+#endif
 
 run_options with_args(const std::vector<std::string>& args)
 {
@@ -238,6 +249,145 @@ TEST(support, ascii_refuses_a_letter_that_is_not_polish)
         SCOPED_TRACE(text);
         EXPECT_THROW(narration::ascii(text), std::runtime_error);
     }
+}
+
+// "NAME=PATH entries separated by '|', in its order": every entry, the last
+// and a lone one included, split at its first '='.
+TEST(support, programs_listed_gives_every_entry_in_order)
+{
+    const auto listed = [](const std::string& entries) {
+        std::string said;
+        for (const listed_program& p : programs_listed(entries)) {
+            said += "[" + p.name + "][" + p.path + "]";
+        }
+        return said;
+    };
+    EXPECT_EQ(listed("a=/x/a|b=/y z/b|c=/c=d"), "[a][/x/a][b][/y z/b][c][/c=d]");
+    EXPECT_EQ(listed("lone=/p"), "[lone][/p]");
+    EXPECT_EQ(listed(""), "");
+}
+
+// "exit_code -1 when the process did not exit by itself", "the signal that
+// ended it, 0 when it exited".
+TEST(support, a_run_ended_by_a_signal_has_its_signal_and_no_exit_code)
+{
+    run_options options = with_args({"-c", "kill -TERM $$"});
+    options.without_memcheck = true;  // a tool of the tests
+    const run_result killed = run_program("/bin/sh", options);
+    EXPECT_EQ(killed.exit_code, -1);
+    EXPECT_EQ(killed.signal, SIGTERM);
+    options.args = {"-c", "exit 3"};
+    const run_result exited = run_program("/bin/sh", options);
+    EXPECT_EQ(exited.exit_code, 3);
+    EXPECT_EQ(exited.signal, 0);
+}
+
+// "fails when the program does not take it whole": a program that reads five
+// bytes and ends takes a part of a mebibyte, the pipe's worth.
+TEST(support, send_fails_when_the_program_takes_a_part)
+{
+    spawned partly(PROBE, with_args({"read", "5"}));
+    EXPECT_FALSE(partly.send(std::string(1 << 20, 'x')));
+    EXPECT_EQ(partly.wait().exit_code, 0);
+    spawned wholly(PROBE, with_args({"read", "3"}));
+    EXPECT_TRUE(wholly.send("abc"));
+    EXPECT_EQ(wholly.wait().exit_code, 0);
+}
+
+// "until text has arrived or five seconds have passed without output": a
+// program quiet for one and a half seconds is waited for.
+TEST(support, read_until_waits_through_a_quiet_spell)
+{
+    spawned program(PROBE, with_args({"quiet"}));
+    EXPECT_EQ(program.read_until("spell\n"), "after a quiet spell\n");
+    EXPECT_EQ(program.wait().exit_code, 0);
+}
+
+// "removes itself and what it holds": a file and a folder with a file in it.
+TEST(support, a_scratch_folder_removes_itself_and_what_it_holds)
+{
+    std::string path;
+    {
+        const scratch_dir dir;
+        path = dir.path();
+        write_file(dir.file("a"), "a");
+        std::filesystem::create_directory(dir.file("inner"));
+        write_file(dir.file("inner/b"), "b");
+        EXPECT_EQ(dir.entries(), (std::vector<std::string>{"a", "inner"}));
+    }
+    EXPECT_FALSE(std::filesystem::exists(path)) << path;
+}
+
+// The scratch folder of the test scripts, "made by mktemp -d and removed on
+// exit": a folder of its own in TMPDIR for each script, gone when it ends.
+TEST(support, each_test_script_has_a_scratch_folder_of_its_own)
+{
+    const scratch_dir tmp;
+    run_options options = with_args({"-c", "source \"$0\" && echo \"$work\" && [[ -d $work ]]", SCRATCH_SH});
+    options.env = {"TMPDIR=" + tmp.path()};
+    options.without_memcheck = true;  // a tool of the tests
+    const run_result first = run_program("/bin/bash", options);
+    const run_result second = run_program("/bin/bash", options);
+    ASSERT_EQ(first.exit_code, 0) << first.err;
+    ASSERT_EQ(second.exit_code, 0) << second.err;
+    EXPECT_NE(first.out, second.out);
+    for (const std::string& work : {first.out, second.out}) {
+        EXPECT_EQ(work.rfind(tmp.path() + "/", 0), 0U) << work;
+        EXPECT_FALSE(std::filesystem::exists(work.substr(0, work.size() - 1))) << work;
+    }
+    EXPECT_EQ(tmp.entries(), std::vector<std::string>{});
+}
+
+// "The data of every write(2) ... in order": the probe's three writes, each
+// whole.
+TEST(support, traced_writes_gives_every_write_whole_in_order)
+{
+    const std::optional<traced_run> traced = traced_writes(PROBE, 1);
+    if (!traced) {
+        GTEST_SKIP() << "strace is not installed";
+    }
+    EXPECT_EQ(traced->exit_code, 0);
+    EXPECT_EQ(traced->writes, (std::vector<std::string>{"a", "bc", std::string("\n\0\xff", 3)}));
+}
+
+// "NAME:N for its N-th call alone", and NAME for every call.
+TEST(support, failing_inside_fails_the_call_it_names)
+{
+    if (failing_inside("open_memstream").empty()) {
+        GTEST_SKIP() << "the memory checker of this build owns the allocator";
+    }
+    run_options options = with_args({"streams", "3"});
+    options.env = failing_inside("open_memstream:2");
+    EXPECT_EQ(run_program(PROBE, options).out, "opened\nfailed\nopened\n");
+    options.env = failing_inside("open_memstream");
+    EXPECT_EQ(run_program(PROBE, options).out, "failed\nfailed\nfailed\n");
+    options.env = {};
+    EXPECT_EQ(run_program(PROBE, options).out, "opened\nopened\nopened\n");
+}
+
+// count_allocations "counts its calls of malloc, calloc, realloc and free":
+// three more rounds of the probe's calls, three more of each, the probe's
+// own (one, two, three and four a round) told apart.
+TEST(support, count_allocations_counts_the_calls_of_each_of_the_four)
+{
+    if (sanitized) {
+        GTEST_SKIP() << "a sanitizer build";
+    }
+    const auto counted = [](const char* rounds) {
+        const scratch_dir dir;
+        run_options options = with_args({"calls", rounds});
+        options.env = preloading(COUNT_ALLOCATIONS);
+        options.env.push_back("LISTS_COUNT_FILE=" + dir.file("counts"));
+        EXPECT_EQ(run_program(PROBE, options).exit_code, 0);
+        std::istringstream counts(read_file(dir.file("counts")));
+        std::vector<long> calls(4, -1);
+        counts >> calls[0] >> calls[1] >> calls[2] >> calls[3];
+        return calls;
+    };
+    const std::vector<long> one = counted("1");
+    const std::vector<long> four = counted("4");
+    EXPECT_EQ((std::vector<long>{four[0] - one[0], four[1] - one[1], four[2] - one[2], four[3] - one[3]}),
+              (std::vector<long>{3, 6, 9, 12}));
 }
 
 // The scratch files go to TMPDIR when it names a folder that one may enter

@@ -97,6 +97,17 @@ ADDRESSES = [("#%", "krok-1"), ("#%zz", "krok-1"), ("#krok-1%", "krok-1"), ("#ni
              ("#krok-999", "krok-1"), ("#krok-2%zz", "krok-2"), ("#%E0%A4%A", "krok-1"), ("#koniec%", "koniec")]
 
 
+# What the README says of the page that check_page holds, each in the
+# README's words: a run of the page checks each, so the words must still be
+# there (a reworded sentence comes with its check).
+README_PAGE = [
+    "an address that names no step opens the first",  # ADDRESSES, whose view is krok-1 for no step
+    "Printed, it is a handout on A4 (or Letter, chosen on the page)",  # check_handout
+    "as many whole steps on a sheet as fit, or, chosen on the page, each step on a sheet of its own",
+    "Without JavaScript the page shows every step one after the other",  # the page without scripts
+]
+
+
 class Failure(Exception):
     pass
 
@@ -514,6 +525,16 @@ def check_recorded(driver, case, url, steps):
               "%s: the signal is not said: %r" % (case, end[:300]))
         check(re.search(re.escape(T("common.page_steps_recorded", len(steps))) + "[ .]", end),
               "%s: the steps recorded are not said" % case)
+        # The step that the signal stopped in the middle of, when it did (the
+        # driver counts a step from the gathering of its records): the one
+        # after the last step written; none when it came between steps.
+        recorded = re.escape(T("common.page_steps_recorded", 1234567)).replace("1234567", "[0-9]+")
+        stopped = re.escape(T("common.page_step_interrupted", 7654321)).replace("7654321", "([0-9]+)")
+        interrupted = re.search(recorded + stopped, end)
+        check(interrupted is None if case == "signal" else
+              interrupted is None or int(interrupted.group(1)) == len(steps) + 1,
+              "%s: the step interrupted is said as step %s, after %d steps written"
+              % (case, interrupted and interrupted.group(1), len(steps)))
     elif case == "no_end":
         check(T("common.page_no_end_said", 3) in end,
               "no_end: the page does not say that the run ended without its end: %r" % end[:300])
@@ -720,6 +741,11 @@ def check_page(case, page, lines, folder):
     check(b"<!--lists:" not in html, "a mark of the template is left in the page")
     html.decode("utf-8")  # raises when the page is not UTF-8
     check(re.search(rb"[\x00-\x08\x0b\x0c\x0e-\x1f\x7f]", html) is None, "the page holds a control character")
+
+    with open(os.path.join(HERE, "..", "..", "README.md"), encoding="utf-8") as f:
+        readme = " ".join(f.read().split())
+    for words in README_PAGE:
+        check(words in readme, "the README no longer says what the page test holds: %r" % words)
 
     url = "file://" + urllib.parse.quote(os.path.abspath(page))
     driver = browser(folder)

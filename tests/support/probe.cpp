@@ -13,6 +13,12 @@
 //   probe quiet      writes nothing for 1.5 s, then a line to standard output
 //   probe reachable  leaves a block of 24 bytes allocated and pointed to at
 //                    exit, still reachable
+//   probe calls N    N times: one malloc, two callocs, three reallocs (the
+//                    first of a null pointer) and four frees
+//   probe streams N  opens N memory streams with open_memstream, saying
+//                    which could not be opened, and closes them
+//   probe            writes "a", then "bc", then "\n", NUL and 0xff, each by
+//                    a write(2) of its own, to standard output
 #include <unistd.h>
 
 #include <chrono>
@@ -20,6 +26,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <thread>
+#include <utility>
 
 // Reading bytes never set is what this program is for; GCC sees it too.
 #if defined(__GNUC__) && !defined(__clang__)
@@ -106,6 +113,39 @@ int main(int argc, char** argv)
     } else if (std::strcmp(what, "reachable") == 0) {
         kept_block = std::malloc(24);
         return kept_block != nullptr ? 0 : 1;
+    } else if (std::strcmp(what, "calls") == 0 && argc > 2) {
+        for (long n = std::strtol(argv[2], nullptr, 10); n > 0; --n) {
+            void* blocks[] = {std::malloc(8), std::calloc(1, 8), std::calloc(2, 8), nullptr};
+            for (const std::size_t size : {16U, 32U, 64U}) {
+                void* grown = std::realloc(blocks[3], size);
+                if (grown == nullptr) {
+                    return 1;
+                }
+                blocks[3] = grown;
+            }
+            for (void* block : blocks) {
+                last_block = block;
+                std::free(block);
+            }
+            last_block = nullptr;
+        }
+    } else if (std::strcmp(what, "streams") == 0 && argc > 2) {
+        for (long n = std::strtol(argv[2], nullptr, 10); n > 0; --n) {
+            char* text = nullptr;
+            std::size_t size = 0;
+            std::FILE* stream = open_memstream(&text, &size);
+            std::printf("%s\n", stream != nullptr ? "opened" : "failed");
+            if (stream != nullptr) {
+                std::fclose(stream);
+            }
+            std::free(text);
+        }
+    } else if (argc == 1) {
+        for (const auto& [data, size] : {std::pair{"a", 1U}, std::pair{"bc", 2U}, std::pair{"\n\0\xff", 3U}}) {
+            if (write(STDOUT_FILENO, data, size) != static_cast<ssize_t>(size)) {
+                return 1;
+            }
+        }
     } else if (std::strcmp(what, "bytes") == 0) {
         for (int round = 0; round < 300; ++round) {
             for (int c = 0; c < 256; ++c) {
@@ -113,7 +153,8 @@ int main(int argc, char** argv)
             }
         }
     } else {
-        std::fprintf(stderr, "usage: probe leak [S]|overrun|tidy|fill|local|allocate N|bytes|read N|quiet|reachable\n");
+        std::fprintf(stderr, "usage: probe [leak [S]|overrun|tidy|fill|local|allocate N|bytes|read "
+                             "N|quiet|reachable|calls N|streams N]\n");
         return 2;
     }
     return 0;
