@@ -1,15 +1,17 @@
 // Prints every entry of every catalogue of texts, from the catalogues' own
 // lists: "KEY<TAB>TEXT" a line, sorted by key, KEY "CATALOGUE.NAME", TEXT in
 // UTF-8 as spelled, with \n, \t and \\ escaped. A text with a value in it
-// ("%d", "%s") is printed as spelled.
+// ("%d", "%s") is printed as spelled. The lines are written as the
+// expected texts are (tests/support/texts.h).
 #include "chain_demo/texts.h"
 #include "common/common_texts.h"
 #include "elem_demo/texts.h"
 #include "list_demo/texts.h"
 #include "lists-compare/texts.h"
+#include "texts.h"
 
-#include <algorithm>
 #include <cstdio>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -34,31 +36,14 @@ std::vector<entry> every_entry()
         LISTS_TEXTS_ELEM_DEMO) LISTS_COMPARE_TEXTS(LISTS_TEXTS_LISTS_COMPARE) COMMON_TEXTS(LISTS_TEXTS_COMMON)};
 }
 
-std::string escaped(const std::string& text)
-{
-    std::string out;
-    for (const char c : text) {
-        if (c == '\n') {
-            out += "\\n";
-        } else if (c == '\t') {
-            out += "\\t";
-        } else if (c == '\\') {
-            out += "\\\\";
-        } else {
-            out += c;
-        }
-    }
-    return out;
-}
-
 }  // namespace
 
 int main()
 {
-    std::vector<entry> entries = every_entry();
-    std::sort(entries.begin(), entries.end(), [](const entry& a, const entry& b) { return a.key < b.key; });
-    for (const entry& e : entries) {
-        std::printf("%s\t%s\n", e.key.c_str(), escaped(e.text).c_str());
+    std::map<std::string, std::string> texts;
+    for (const entry& e : every_entry()) {
+        texts.emplace(e.key, e.text);
     }
+    std::fputs(expected::written_texts(texts).c_str(), stdout);
     return std::fflush(stdout) == 0 && std::ferror(stdout) == 0 ? 0 : 1;
 }
