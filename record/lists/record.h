@@ -183,7 +183,11 @@ template <class V> constexpr const char* name_of()
     using T = std::remove_cv_t<V>;
     if constexpr (std::is_array_v<T>) {
         // A char array by its elements' type; the library adds the size.
-        return std::is_const_v<std::remove_extent_t<V>> ? "const char" : "char";
+        if constexpr (std::is_const_v<std::remove_extent_t<V>>) {
+            return "const char";
+        } else {
+            return "char";
+        }
     } else if constexpr (std::is_same_v<T, bool>) {
         return "bool";
     } else if constexpr (std::is_same_v<T, char>) {

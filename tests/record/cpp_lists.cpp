@@ -47,19 +47,27 @@ template <std::size_t N> struct chars {
     chars* next;
 };
 struct const_chars8 {
+    // cppcheck-suppress unusedStructMember ; read through LISTS_TYPE and lists::type
     const char value[8];
+    // cppcheck-suppress unusedStructMember ; read through LISTS_TYPE and lists::type
     const_chars8* next;
 };
 struct text_pointer {
+    // cppcheck-suppress unusedStructMember ; read through LISTS_TYPE and lists::type
     char* value;
+    // cppcheck-suppress unusedStructMember ; read through LISTS_TYPE and lists::type
     text_pointer* next;
 };
 struct const_text_pointer {
+    // cppcheck-suppress unusedStructMember ; read through LISTS_TYPE and lists::type
     const char* value;
+    // cppcheck-suppress unusedStructMember ; read through LISTS_TYPE and lists::type
     const_text_pointer* next;
 };
 struct fixed_text_pointer {
+    // cppcheck-suppress unusedStructMember ; read through LISTS_TYPE and lists::type
     char* const value;
+    // cppcheck-suppress unusedStructMember ; read through LISTS_TYPE and lists::type
     fixed_text_pointer* next;
 };
 
