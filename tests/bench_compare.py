@@ -10,14 +10,14 @@ time in the system.
 
 Usage: bench_compare.py SOURCE_DIR LISTS_COMPARE"""
 
-import importlib.machinery
-import importlib.util
 import json
 import os
 import re
+import runpy
 import subprocess
 import sys
 import tempfile
+import types
 
 import jsonschema
 
@@ -31,10 +31,7 @@ def fail(message):
 
 
 path = os.path.join(SOURCE, "bench", "run")
-loader = importlib.machinery.SourceFileLoader("bench_run", path)
-spec = importlib.util.spec_from_loader("bench_run", loader)
-bench = importlib.util.module_from_spec(spec)
-loader.exec_module(bench)
+bench = types.SimpleNamespace(**runpy.run_path(path, run_name="bench_run"))
 
 with open(os.path.join(SOURCE, "bench", "README.md"), encoding="utf-8") as f:
     prose = " ".join(f.read().split())

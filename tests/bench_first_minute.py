@@ -7,11 +7,11 @@ their rounding.
 
 Usage: bench_first_minute.py SOURCE_DIR"""
 
-import importlib.machinery
-import importlib.util
 import os
 import re
+import runpy
 import sys
+import types
 
 SOURCE = sys.argv[1]
 failures = []
@@ -23,10 +23,7 @@ def fail(message):
 
 
 path = os.path.join(SOURCE, "bench", "first_minute")
-loader = importlib.machinery.SourceFileLoader("first_minute", path)
-spec = importlib.util.spec_from_loader("first_minute", loader)
-first_minute = importlib.util.module_from_spec(spec)
-loader.exec_module(first_minute)
+first_minute = types.SimpleNamespace(**runpy.run_path(path, run_name="first_minute"))
 
 with open(os.path.join(SOURCE, "README.md"), encoding="utf-8") as f:
     readme = f.read()

@@ -9,13 +9,13 @@ file, before it measures anything.
 
 Usage: bench_targets.py SOURCE_DIR"""
 
-import importlib.machinery
-import importlib.util
 import os
 import re
+import runpy
 import subprocess
 import sys
 import tempfile
+import types
 
 SOURCE = sys.argv[1]
 failures = []
@@ -29,10 +29,7 @@ def fail(message):
 def bench_run():
     """bench/run, as a module, for its reader and its names."""
     path = os.path.join(SOURCE, "bench", "run")
-    loader = importlib.machinery.SourceFileLoader("bench_run", path)
-    spec = importlib.util.spec_from_loader("bench_run", loader)
-    module = importlib.util.module_from_spec(spec)
-    loader.exec_module(module)
+    module = types.SimpleNamespace(**runpy.run_path(path, run_name="bench_run"))
     return module
 
 
