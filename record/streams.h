@@ -23,7 +23,7 @@
 namespace record {
 
 // A copy kept in the recorder's memory, and a stdio stream that writes into
-// it (for a reader that writes what it consumes, and for a decoder).
+// it (for a reader that writes what it consumes: the copy of standard input).
 class kept {
 public:
     kept() = default;
